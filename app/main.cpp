@@ -1,0 +1,31 @@
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/module_info.h"
+#include "app/options.h"
+#include "app/program.h"
+#include "platform/dos_paths.h"
+
+int main(int argc, char** argv) {
+    SetProgramArgument0(argc > 0 ? argv[0] : "corvantinelle");
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    ProgramOptions options;
+    std::string error;
+    if (!ParseOptions(arguments, options, error)) {
+        std::fprintf(stderr, "corvantinelle: %s\n", error.c_str());
+        return OptionErrorStatus;
+    }
+    if (options.Help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (options.Version) {
+        std::cout << "corvantinelle " << CORV_VERSION << '\n';
+        return 0;
+    }
+    if (options.Info)
+        return PrintModuleInfo(options.FileSpec, std::cout, std::cerr);
+    return RunProgram(options);
+}

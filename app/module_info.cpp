@@ -1,0 +1,95 @@
+#include "app/module_info.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "app/timing_scan.h"
+#include "modules/mod_loader.h"
+#include "platform/code_page_437.h"
+
+namespace {
+
+// Module texts are fixed fields, ended early by a NUL when shorter.
+std::string FieldText(std::span<const uint8_t> field) {
+    const auto end = std::find(field.begin(), field.end(), uint8_t(0));
+    return Cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(field.data()),
+                                        size_t(end - field.begin())));
+}
+
+std::string FormatLine(const char* format, auto... values) {
+    char line[160];
+    std::snprintf(line, sizeof line, format, values...);
+    return line;
+}
+
+// What the timing scan found, next to the length the file gave.
+struct SongDuration {
+    uint8_t FileLength = 0;
+    bool Complete = true;
+};
+
+// "Duration: M:SS.hh", and the positions actually played when the scan shortened the song.
+void PrintDuration(const Module& song, const SongDuration& duration, std::ostream& out) {
+    const int32_t total = SongTotalTicks();
+    if (!duration.Complete)
+        out << "Duration: over " << FormatSongTime(total) << " (no end found)\n";
+    else if (total < 0)
+        out << "Duration: " << FormatSongTime(total) << " (ends in a backward jump)\n";
+    else
+        out << "Duration: " << FormatSongTime(total) << '\n';
+    if (song.SongLength != duration.FileLength)
+        out << "Plays:    " << int(song.SongLength) << " of " << int(duration.FileLength)
+            << " positions\n";
+}
+
+void PrintFacts(const Module& song, const SongDuration& duration, std::ostream& out) {
+    out << "Title:    " << FieldText(song.Title) << '\n';
+    if (song.SampleCount == MaxSamples)
+        out << "Format:   31 samples, tag \""
+            << std::string(song.Signature.begin(), song.Signature.end()) << "\"\n";
+    else
+        out << "Format:   15 samples, no tag\n";
+    out << "Length:   " << int(duration.FileLength) << " positions\n";
+    out << "Patterns: " << song.PatternCount << '\n';
+    PrintDuration(song, duration, out);
+    out << "Samples:\n";
+    out << "   #  Name                    Length  Loop start  Loop end  Volume  Finetune\n";
+    for (int i = 0; i < song.SampleCount; ++i) {
+        const SampleHeader& sample = song.Samples[i];
+        if (sample.Length == 0)
+            continue;
+        std::string name = FieldText(sample.Name);
+        // Pad by characters shown, not bytes: names may hold accented letters.
+        const size_t shown = size_t(std::count_if(name.begin(), name.end(),
+                                                  [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+        name.append(shown < 22 ? 22 - shown : 0, ' ');
+        out << FormatLine("  %2d  ", i + 1) << name
+            << FormatLine("  %6u  %10u  %8u  %6u  %8u\n", unsigned(sample.Length),
+                          unsigned(sample.LoopStart), unsigned(sample.LoopEnd),
+                          unsigned(sample.Volume), unsigned(sample.Finetune));
+    }
+}
+
+}  // namespace
+
+int PrintModuleInfo(std::string_view path, std::ostream& out, std::ostream& errors) {
+    LoadModule(path);
+    const Module& song = LoadedModule;
+    const uint8_t error = song.LoadError;
+    // Facts are shown once the descriptions are converted; before that they are raw bytes.
+    if (song.DescriptionsConverted) {
+        SongDuration duration;
+        duration.FileLength = song.SongLength;
+        duration.Complete = ScanSongTiming();
+        out << "File:     " << path << '\n';
+        PrintFacts(song, duration, out);
+        out << "Load:     " << LoadErrorText[error] << '\n';
+    }
+    FreeModule();
+    if (error == LoadOk)
+        return 0;
+    errors << "corvantinelle: " << path << ": " << LoadErrorText[error] << '\n';
+    return 1;
+}

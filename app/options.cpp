@@ -1,0 +1,200 @@
+#include "app/options.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace {
+
+constexpr std::string_view Usage =
+    "Usage: corvantinelle [options] [FILESPEC]\n"
+    "Plays four-channel MOD modules. FILESPEC names a module or a set of modules.\n"
+    "\n"
+    "Options:\n"
+    "  --info FILE           print the module's facts and exit\n"
+    "  --render OUT.wav      play the song through the engine into a WAV file, no window\n"
+    "  --device NAME|N       output device 0..10 or its name (default: 8, \"PC Speaker\");\n"
+    "                        short names: sb, sb2, sbpro, sb16-mono, sb16-stereo, lpt,\n"
+    "                        lpt-stereo, stereo-in-one, speaker, adlib, sb-lpt\n"
+    "  --rate HZ             requested mixing rate, 1..65535 (default: 18000); the device\n"
+    "                        rounds it to a rate it can make\n"
+    "  --max-seconds S       longest render in seconds, 1..86400 (default: 3600)\n"
+    "  --video sdl|headless  where the screen is shown (default: sdl, a window)\n"
+    "  --script FILE         replay timed input events from FILE\n"
+    "  --help                show this text and exit\n"
+    "  --version             show the program's version and exit\n";
+
+struct DeviceName {
+    std::string_view Name;
+    PlayDevice Device;
+};
+
+constexpr std::array<DeviceName, 28> DeviceNames = {{
+    // As the Play Device list shows them.
+    {"Sound Blaster", DeviceSoundBlaster},
+    {"Sound Blaster 2.0", DeviceSoundBlaster2},
+    {"Sound Blaster Pro", DeviceSoundBlasterPro},
+    {"SB 16 ASP Mono", DeviceSb16Mono},
+    {"SB 16 ASP Stereo", DeviceSb16Stereo},
+    {"DAC on LPT", DeviceLptDac},
+    {"Stereo DAC on LPT", DeviceLptStereoDac},
+    {"Stereo-In-One", DeviceStereoInOne},
+    {"PC Speaker", DevicePcSpeaker},
+    {"Adlib", DeviceAdlib},
+    {"SB + DAC on LPT", DeviceSbPlusLptDac},
+    // As the main screen shows them.
+    {"SB", DeviceSoundBlaster},
+    {"SB 2.0", DeviceSoundBlaster2},
+    {"SB Pro", DeviceSoundBlasterPro},
+    {"SB 16 Mono", DeviceSb16Mono},
+    {"SB 16 Stereo", DeviceSb16Stereo},
+    {"LPT DAC Mono", DeviceLptDac},
+    {"LPT DAC St", DeviceLptStereoDac},
+    {"Stereo in One", DeviceStereoInOne},
+    // Short forms for the shell, without spaces to quote.
+    {"sb2", DeviceSoundBlaster2},
+    {"sbpro", DeviceSoundBlasterPro},
+    {"sb16-mono", DeviceSb16Mono},
+    {"sb16-stereo", DeviceSb16Stereo},
+    {"sb16", DeviceSb16Stereo},
+    {"lpt", DeviceLptDac},
+    {"lpt-stereo", DeviceLptStereoDac},
+    {"speaker", DevicePcSpeaker},
+    {"sb-lpt", DeviceSbPlusLptDac},
+}};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [&lower](char x, char y) { return lower(x) == lower(y); });
+}
+
+// A whole decimal number from `lowest` to `highest`, nothing before or after it.
+bool ParseNumber(std::string_view text, uint32_t lowest, uint32_t highest, uint32_t& number) {
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end || value < lowest || value > highest)
+        return false;
+    number = value;
+    return true;
+}
+
+// Accepts "--name value" and "--name=value".
+bool TakeValue(const std::vector<std::string_view>& arguments, size_t& i, std::string_view name,
+               std::string_view& value) {
+    const std::string_view argument = arguments[i];
+    if (argument.size() > name.size() && argument.starts_with(name) &&
+        argument[name.size()] == '=') {
+        value = argument.substr(name.size() + 1);
+        return true;
+    }
+    if (argument != name)
+        return false;
+    if (i + 1 >= arguments.size()) {
+        value = {};
+        return true;
+    }
+    value = arguments[++i];
+    return true;
+}
+
+} // namespace
+
+bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions& options,
+                  std::string& error) {
+    options = ProgramOptions{};
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        std::string_view value;
+        if (argument == "--help" || argument == "-h") {
+            options.Help = true;
+        } else if (argument == "--version") {
+            options.Version = true;
+        } else if (argument == "--info") {
+            options.Info = true;
+        } else if (TakeValue(arguments, i, "--video", value)) {
+            if (value == "sdl") {
+                options.Video = DisplayBackend::Sdl;
+            } else if (value == "headless") {
+                options.Video = DisplayBackend::Headless;
+            } else {
+                error = "--video takes sdl or headless";
+                return false;
+            }
+        } else if (TakeValue(arguments, i, "--script", value)) {
+            if (value.empty()) {
+                error = "--script needs a file name";
+                return false;
+            }
+            options.ScriptPath = value;
+        } else if (TakeValue(arguments, i, "--render", value)) {
+            if (value.empty()) {
+                error = "--render needs a WAV file name";
+                return false;
+            }
+            options.RenderPath = value;
+        } else if (TakeValue(arguments, i, "--device", value)) {
+            if (!ParsePlayDevice(value, options.Device)) {
+                error = "--device takes 0..10 or a device name such as \"PC Speaker\" or sbpro";
+                return false;
+            }
+        } else if (TakeValue(arguments, i, "--rate", value)) {
+            uint32_t rate = 0;
+            if (!ParseNumber(value, 1, UINT16_MAX, rate)) {
+                error = "--rate takes a whole number of Hz from 1 to 65535";
+                return false;
+            }
+            options.MixRate = uint16_t(rate);
+        } else if (TakeValue(arguments, i, "--max-seconds", value)) {
+            if (!ParseNumber(value, 1, MostMaxSeconds, options.MaxSeconds)) {
+                error = "--max-seconds takes a whole number of seconds from 1 to " +
+                        std::to_string(MostMaxSeconds);
+                return false;
+            }
+        } else if (argument.starts_with("-") && argument != "-") {
+            error = "unknown option " + std::string(argument) + " (try --help)";
+            return false;
+        } else if (!options.FileSpec.empty()) {
+            error = "more than one file given: " + std::string(argument);
+            return false;
+        } else {
+            options.FileSpec = argument;
+        }
+    }
+    if (options.Info && options.FileSpec.empty() && !options.Help && !options.Version) {
+        error = "--info needs a module file";
+        return false;
+    }
+    if (!options.RenderPath.empty() && !options.Help && !options.Version) {
+        if (options.Info) {
+            error = "--info and --render cannot be combined";
+            return false;
+        }
+        if (options.FileSpec.empty()) {
+            error = "--render needs a module file";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParsePlayDevice(std::string_view text, PlayDevice& device) {
+    uint32_t number = 0;
+    if (ParseNumber(text, 0, PlayDeviceCount - 1, number)) {
+        device = PlayDevice(number);
+        return true;
+    }
+    for (const DeviceName& name : DeviceNames) {
+        if (SameIgnoringCase(text, name.Name)) {
+            device = name.Device;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view UsageText() {
+    return Usage;
+}

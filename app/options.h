@@ -1,0 +1,43 @@
+#pragma once
+// The command line: the play-list file specification plus options for Linux users and tests.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/player_state.h"
+#include "platform/display.h"
+
+// `--max-seconds`: the longest render, by default an hour of sound.
+constexpr uint32_t DefaultMaxSeconds = 3600;
+constexpr uint32_t MostMaxSeconds = 86400;
+
+struct ProgramOptions {
+    std::string FileSpec; // empty when none was given
+    bool Info = false;
+    bool Help = false;
+    bool Version = false;
+    DisplayBackend Video = DisplayBackend::Sdl;
+    std::string ScriptPath;
+    // `--render`: the WAV file to write instead of opening a window; empty when not rendering.
+    std::string RenderPath;
+    uint32_t MaxSeconds = DefaultMaxSeconds;
+    // The device and requested mixing rate playback starts with (also the render's).
+    PlayDevice Device = DevicePcSpeaker;
+    uint16_t MixRate = DefaultMixRate;
+};
+
+// Exit status for a command line that cannot be used.
+constexpr int OptionErrorStatus = 2;
+
+// Fills `options` from the arguments after the program name. On a bad command line returns
+// false with a one-line message in `error`.
+bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions& options,
+                  std::string& error);
+
+std::string_view UsageText();
+
+// A `--device` value: a number 0..10, a name of the Play Device list or of the main screen, or
+// a short alias ("speaker", "sbpro", "lpt-stereo", ...), letter case ignored.
+bool ParsePlayDevice(std::string_view text, PlayDevice& device);

@@ -1,0 +1,20 @@
+#pragma once
+// The program's life: start-up in a fixed order, the foreground loop, and the orderly exit.
+
+#include <string>
+
+#include "app/options.h"
+
+// Program-level state, cleared at start-up.
+extern bool QuitRequested;          // set by Esc; the loop ends after the pass that set it
+extern bool ModuleLoaded;           // a module is in memory and must be released
+extern std::string CurrentFileName; // name and extension of the module last loaded
+
+// Runs the whole program on the given command line; returns the exit status (0 on every
+// orderly end, 1 when the display cannot be opened).
+int RunProgram(const ProgramOptions& options);
+
+// One display update of the foreground loop.
+void RunFrame();
+// Acts on at most one waiting key; returns at once when none is waiting.
+void HandleKey();

@@ -1,0 +1,3 @@
+#include "modules/sound_blaster_config.h"
+
+SoundBlasterConfig SbConfig;

@@ -1,0 +1,32 @@
+#pragma once
+// The display back ends and the pump that every waiting loop of the program calls.
+
+#include <cstdint>
+#include <string>
+
+enum class DisplayBackend : uint8_t { Sdl, Headless };
+
+// Opens the back end. On failure prints one line to standard error (for the window back end it
+// names "--video headless") and returns false. A script, when given, is replayed by the pump.
+bool OpenDisplay(DisplayBackend backend, const std::string& scriptPath);
+void CloseDisplay();
+
+// One pass of the platform: reads host (or scripted) input into the keyboard buffer and the
+// mouse driver, calls the mouse event handler, and presents the screen when it changed and a
+// display refresh is due. Never blocks for long.
+void PlatformPump();
+
+// True once the host asked the program to end (window closed, SIGINT, SIGTERM). The main loop
+// ends as it does for Esc.
+bool QuitSignalled();
+void SignalQuit();
+// Forgets a quit request, for a program that has dealt with it otherwise (for example a Ctrl-C
+// typed into a shell it started, which the terminal also sends to the program).
+void ClearQuitSignal();
+
+// Waits, pumping, for the start of the next vertical retrace (60 Hz).
+void WaitRetrace();
+
+// Writes what the display shows now (the visible window through the DAC, with the mouse
+// driver's own pointer if it is showing) as an RGB PNG. False on a write error.
+bool WriteScreenshotPng(const std::string& path);

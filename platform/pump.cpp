@@ -1,0 +1,46 @@
+#include "platform/display.h"
+
+#include "platform/bios_clock.h"
+#include "platform/script_replay.h"
+#include "platform/sdl_display.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Set while a pump runs. The mouse handler runs inside the pump; if anything it calls pumps
+// again, that inner pump does nothing, so events are never handled out of order or twice.
+bool Pumping = false;
+
+constexpr uint64_t RetraceHz = 60;
+
+uint64_t RefreshPeriod() {
+    return MonotonicMilliseconds() * RetraceHz / 1000;
+}
+
+} // namespace
+
+void PlatformPump() {
+    if (Pumping) {
+        return;
+    }
+    Pumping = true;
+    platform::PollSdlEvents();
+    platform::ReplayScriptStep();
+    platform::PresentSdlFrameIfDue();
+    Pumping = false;
+}
+
+// The display's vertical retrace is a 60 Hz clock on the monotonic milliseconds: a retrace
+// starts where one sixtieth of a second begins. The wait is at most that long.
+void WaitRetrace() {
+    const uint64_t next = RefreshPeriod() + 1;
+    for (;;) {
+        PlatformPump();
+        if (RefreshPeriod() >= next) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Typed text from the host, which arrives as UTF-8, in the program's code page 437.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The code page 437 byte that types the character, or 0 when there is none. Only printable
+// characters map: the bytes 0..31 and 127 are never produced, because in the keyboard buffer
+// they mean keys (Enter, Esc, Backspace), not the symbols the font shows for them.
+uint8_t TypedCharacterToCp437(char32_t character);
+
+// The UTF-8 text as code page 437 bytes of typed characters; characters without a glyph and
+// malformed sequences are dropped.
+std::string Utf8ToCp437(std::string_view utf8);
+
+// Characters, not bytes, in UTF-8 text.
+size_t CountUtf8Characters(std::string_view utf8);
+
+} // namespace platform

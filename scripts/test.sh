@@ -1,0 +1,29 @@
+#!/bin/bash
+# Sets up, builds and runs every test: the normal build, the address and undefined-behaviour
+# sanitizer build, and a short run of each fuzz target.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh
+
+echo "== Build and test"
+bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug
+ctest --test-dir build-test --output-on-failure -j 2
+
+echo "== Sanitizer build and test"
+bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCORV_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
+    ctest --test-dir build-asan --output-on-failure -j 2
+
+echo "== Fuzz targets (${CORV_FUZZ_SECONDS:-30} s each)"
+CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=Debug \
+    -DCORV_FUZZ=ON -DCORV_SANITIZE=ON -DCORV_TESTS=OFF
+for target in build-fuzz/*_fuzz; do
+    corpus="build-fuzz/corpus-$(basename "$target")"
+    mkdir -p "$corpus"
+    cp -n build-fuzz/assets/demo.mod "$corpus/" 2>/dev/null || true
+    "$target" -max_total_time="${CORV_FUZZ_SECONDS:-30}" -print_final_stats=0 "$corpus" \
+        > "build-fuzz/$(basename "$target").log" 2>&1 ||
+        { tail -n 40 "build-fuzz/$(basename "$target").log"; exit 1; }
+    echo "$(basename "$target"): no failures"
+done

@@ -1,0 +1,106 @@
+// The whole program as a person starts it: headless, driven by scripted input.
+
+#include <gtest/gtest.h>
+
+#include "support/mod_writer.h"
+#include "support/png_reader.h"
+#include "support/program_runner.h"
+
+namespace {
+
+TEST(ProgramRun, ShowsTheBackgroundAndQuitsOnEsc) {
+    const std::string shot = TestTempPath("start.png");
+    const std::string script =
+        WriteTempText("start.script", "wait 100\nscreenshot " + shot + "\nkey esc\n");
+    const ProgramRun run =
+        RunProgramWith("--video headless --script " + script + " " CORV_DEMO_MODULE);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+
+    RgbImage image;
+    ASSERT_TRUE(ReadRgbPng(shot, image));
+    ASSERT_EQ(image.Width, 640);
+    ASSERT_EQ(image.Height, 480);
+    // Colour 4 of the screen's palette, (46, 35, 31) in 6-bit components.
+    for (const auto& [x, y] : {std::pair{0, 0}, {639, 479}, {320, 240}}) {
+        const uint8_t* pixel = image.At(x, y);
+        EXPECT_EQ(pixel[0] >> 2, 46);
+        EXPECT_EQ(pixel[1] >> 2, 35);
+        EXPECT_EQ(pixel[2] >> 2, 31);
+    }
+}
+
+TEST(ProgramRun, TerminationSignalEndsInOrder) {
+    const ProgramRun run =
+        RunProgramWith("--video headless", "timeout --preserve-status -s TERM 1");
+    EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+}
+
+TEST(ProgramRun, WindowWithoutDisplayNamesTheHeadlessBackEnd) {
+    const ProgramRun run =
+        RunProgramWith("--video sdl", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_NE(run.ExitStatus, 0);
+    EXPECT_NE(run.Errors.find("--video headless"), std::string::npos) << run.Errors;
+    EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line: " << run.Errors;
+}
+
+TEST(ProgramRun, BadOptionsExitWithTwo) {
+    const ProgramRun run = RunProgramWith("--no-such-option");
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_NE(run.Errors.find("--no-such-option"), std::string::npos);
+}
+
+TEST(ProgramRun, InfoPrintsTheModuleFacts) {
+    TestModule m;
+    m.Title = "Info test";
+    m.SongLength = 3;
+    m.Orders[2] = 4;
+    m.Samples.push_back({.Name = "bass",
+                         .LengthWords = 500,
+                         .Finetune = 3,
+                         .Volume = 48,
+                         .LoopStartWords = 100,
+                         .LoopLengthWords = 200});
+    m.Samples.push_back({});
+    m.Samples.push_back({.Name = "snare", .LengthWords = 10});
+    const std::vector<uint8_t> bytes = BuildModFile(m);
+    const ProgramRun run = RunProgramWith("--info " + WriteTempFile("info.mod", bytes));
+    ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+    for (const char* expected :
+         {"Title:    Info test\n", "31 samples, tag \"M.K.\"", "Length:   3 positions",
+          "Patterns: 5\nDuration: 0:23.04\nSamples:\n", "Load:     OK\n"})
+        EXPECT_NE(run.Output.find(expected), std::string::npos) << expected << "\n" << run.Output;
+    EXPECT_NE(run.Output.find(
+                  "   1  bass                      1000         200       600      48         3"),
+              std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("   3  snare"), std::string::npos);
+    EXPECT_EQ(run.Output.find("   2  "), std::string::npos) << "empty sample 2 listed";
+    EXPECT_EQ(run.Output.find("Plays:"), std::string::npos) << "the song was not shortened";
+
+    const std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + 2000);
+    const ProgramRun bad = RunProgramWith("--info " + WriteTempFile("cut.mod", truncated));
+    EXPECT_EQ(bad.ExitStatus, 1);
+    EXPECT_NE(bad.Errors.find("Data Read"), std::string::npos) << bad.Errors;
+
+    const ProgramRun missing = RunProgramWith("--info /nonexistent/x.mod");
+    EXPECT_EQ(missing.ExitStatus, 1);
+    EXPECT_NE(missing.Errors.find("File Not Found"), std::string::npos);
+}
+
+TEST(ProgramRun, InfoNamesABackwardJumpAndThePositionsPlayed) {
+    TestModule m;
+    m.SongLength = 10;
+    m.Patterns.resize(2);
+    m.Orders[4] = 1;
+    m.Patterns[1][10][1] = {.Command = 0xB, .Param = 0x00}; // back to the start
+    const ProgramRun run = RunProgramWith("--info " + WriteTempFile("loops.mod", BuildModFile(m)));
+    ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+    // Four patterns of 384 ticks and 11 rows of 6: 1602 ticks.
+    EXPECT_NE(run.Output.find("Length:   10 positions\nPatterns: 2\n"
+                              "Duration: 0:32.04 (ends in a backward jump)\n"
+                              "Plays:    5 of 10 positions\nSamples:\n"),
+              std::string::npos)
+        << run.Output;
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "support/program_runner.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "support/mod_writer.h"
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+ProgramRun RunProgramWith(const std::string& arguments, const std::string& environment) {
+    const std::string out = TestTempPath("program.out");
+    const std::string err = TestTempPath("program.err");
+    const std::string command = "env " + environment + " " CORV_PROGRAM " " + arguments + " >" +
+                                out + " 2>" + err + " </dev/null";
+    const int status = std::system(command.c_str());
+    ProgramRun run;
+    if (status != -1 && WIFEXITED(status))
+        run.ExitStatus = WEXITSTATUS(status);
+    run.Output = ReadWhole(out);
+    run.Errors = ReadWhole(err);
+    return run;
+}
+
+std::string WriteTempText(const std::string& name, const std::string& text) {
+    const std::string path = TestTempPath(name);
+    std::ofstream(path) << text;
+    return path;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Runs the built program as a person would from a shell, for end-to-end tests.
+
+#include <string>
+
+struct ProgramRun {
+    int ExitStatus = -1; // -1 when it did not exit normally
+    std::string Output;
+    std::string Errors;
+};
+
+// `arguments` and `environment` are shell words, quoted by the caller where needed.
+ProgramRun RunProgramWith(const std::string& arguments, const std::string& environment = "");
+
+// Writes a text file of the running test's own and returns its path.
+std::string WriteTempText(const std::string& name, const std::string& text);
