@@ -6,7 +6,9 @@
 #include "app/module_info.h"
 #include "app/options.h"
 #include "app/program.h"
+#include "app/render.h"
 #include "platform/dos_paths.h"
+#include "platform/terminal.h"
 
 int main(int argc, char** argv) {
     SetProgramArgument0(argc > 0 ? argv[0] : "corvantinelle");
@@ -27,5 +29,7 @@ int main(int argc, char** argv) {
     }
     if (options.Info)
         return PrintModuleInfo(options.FileSpec, std::cout, std::cerr);
+    if (!options.RenderPath.empty())
+        return RenderSong(options, StandardErrorIsTerminal(), std::cout, std::cerr);
     return RunProgram(options);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/player_state.h"
 #include "modules/mod_loader.h"
 #include "platform/display.h"
 #include "platform/dos_paths.h"
@@ -44,6 +45,8 @@ bool StartUp(const ProgramOptions& options) {
     SetVideoMode(PlanarMode);
     ClearModule();
     ResetProgramState();
+    Player.Device = options.Device;
+    Player.MixRate = options.MixRate;
     LoadPalette(DefaultPalette);
     FillMainScreen(BackgroundColour);
     if (!options.FileSpec.empty())

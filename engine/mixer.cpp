@@ -29,15 +29,26 @@ void MixColumn(Voice& voice, int16_t* column, int frames) {
     uint32_t pos = (uint32_t{voice.Position} << 8) | voice.PosFraction;
 
     int i = 0;
-    for (; i < frames; ++i) {
+    while (i < frames) {
         if (pos >= endPos) {
             if (!loops)
                 break; // the note has ended; the position stays at or past the end
             // Back to the loop start exactly: the overshoot is dropped, the fraction kept.
             pos = loopPos | (pos & 0xFF);
         }
-        column[i * MixGroupWords] = int16_t(data[pos >> 8] * volume);
-        pos = (pos + step) & 0xFFFFFF; // the byte position wraps at 16 bits
+        // The samples that can be fetched before the end comes round again are fetched without
+        // testing each one. A loop start at or beyond the end still sounds one sample, as a
+        // fetch after the restart is never tested.
+        uint32_t run = uint32_t(frames - i);
+        if (pos >= endPos)
+            run = 1;
+        else if (step != 0)
+            run = std::min(run, (endPos - pos + step - 1) / step);
+        for (const int stop = i + int(run); i < stop; ++i) {
+            column[i * MixGroupWords] = int16_t(data[pos >> 8] * volume);
+            pos += step;
+        }
+        pos &= 0xFFFFFF; // the byte position wraps at 16 bits
     }
     ClearColumn(column, i, frames);
     voice.Position = uint16_t(pos >> 8);
@@ -111,6 +122,10 @@ template <bool LeftFirst> void CombineStereo8Mixed(const int16_t* g, uint8_t* ou
 
 } // namespace
 
+bool EightBitStereoLeftFirst() {
+    return Player.Device.load() == DeviceSoundBlasterPro && SbConfig.Dsp16Bit;
+}
+
 void MixVoices() {
     ChangeBlockParity();
     SoundBlock.PlayHalf = SoundBlock.WriteHalf;
@@ -151,9 +166,7 @@ void CombineVoices() {
         else
             CombineStereo16(groups, outWords, frames);
     } else {
-        // Every 8-bit stereo device takes the right side first, except the SB Pro on a DSP
-        // that plays it through the 16-bit generation's stereo mode.
-        const bool leftFirst = Player.Device.load() == DeviceSoundBlasterPro && SbConfig.Dsp16Bit;
+        const bool leftFirst = EightBitStereoLeftFirst();
         if (mixing) {
             if (leftFirst)
                 CombineStereo8Mixed<true>(groups, out, frames);

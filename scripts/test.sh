@@ -18,7 +18,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppre
 echo "== Fuzz targets (${CORV_FUZZ_SECONDS:-30} s each)"
 CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=Debug \
     -DCORV_FUZZ=ON -DCORV_SANITIZE=ON -DCORV_TESTS=OFF
-for target in build-fuzz/*_fuzz; do
+for target in build-fuzz/fuzz/*_fuzz; do
     corpus="build-fuzz/corpus-$(basename "$target")"
     mkdir -p "$corpus"
     cp -n build-fuzz/assets/demo.mod "$corpus/" 2>/dev/null || true

@@ -11,6 +11,10 @@ struct OptionCase {
     DisplayBackend video;
     std::string script;
     bool info;
+    std::string render = "";
+    PlayDevice device = DevicePcSpeaker;
+    uint16_t rate = DefaultMixRate;
+    uint32_t maxSeconds = DefaultMaxSeconds;
 };
 
 TEST(Options, CommandLines) {
@@ -33,6 +37,91 @@ TEST(Options, CommandLines) {
         {{"--script"}, false},
         {{"--bogus"}, false},
         {{"a.mod", "b.mod"}, false},
+        // Rendering, and the device and rate playback starts with.
+        {{"--render", "out.wav", "s.mod"},
+         true,
+         "s.mod",
+         DisplayBackend::Sdl,
+         "",
+         false,
+         "out.wav"},
+        {{"--render=o.wav", "--device", "4", "--rate", "44100", "--max-seconds=90", "s.mod"},
+         true,
+         "s.mod",
+         DisplayBackend::Sdl,
+         "",
+         false,
+         "o.wav",
+         DeviceSb16Stereo,
+         44100,
+         90},
+        {{"--device", "Sound Blaster Pro", "s.mod"},
+         true,
+         "s.mod",
+         DisplayBackend::Sdl,
+         "",
+         false,
+         "",
+         DeviceSoundBlasterPro},
+        {{"--device=sb + dac on lpt"},
+         true,
+         "",
+         DisplayBackend::Sdl,
+         "",
+         false,
+         "",
+         DeviceSbPlusLptDac},
+        {{"--device", "LPT DAC St"},
+         true,
+         "",
+         DisplayBackend::Sdl,
+         "",
+         false,
+         "",
+         DeviceLptStereoDac},
+        {{"--device", "0", "--rate", "1"},
+         true,
+         "",
+         DisplayBackend::Sdl,
+         "",
+         false,
+         "",
+         DeviceSoundBlaster,
+         1},
+        {{"--device", "10", "--rate", "65535"},
+         true,
+         "",
+         DisplayBackend::Sdl,
+         "",
+         false,
+         "",
+         DeviceSbPlusLptDac,
+         65535},
+        {{"--max-seconds", "86400"},
+         true,
+         "",
+         DisplayBackend::Sdl,
+         "",
+         false,
+         "",
+         DevicePcSpeaker,
+         DefaultMixRate,
+         86400},
+        {{"--render", "o.wav"}, false},
+        {{"--render", "o.wav", "--info", "s.mod"}, false},
+        {{"--render", "s.mod"}, false},
+        {{"--render"}, false},
+        {{"--device", "11"}, false},
+        {{"--device", "-1"}, false},
+        {{"--device", "Sound Blaster 16"}, false},
+        {{"--device", ""}, false},
+        {{"--rate", "0"}, false},
+        {{"--rate", "65536"}, false},
+        {{"--rate", "18000Hz"}, false},
+        {{"--rate", " 18000"}, false},
+        {{"--max-seconds", "0"}, false},
+        {{"--max-seconds", "86401"}, false},
+        {{"--max-seconds", "1.5"}, false},
     };
     for (const OptionCase& c : cases) {
         std::string joined;
@@ -51,6 +140,52 @@ TEST(Options, CommandLines) {
         EXPECT_EQ(options.Video, c.video);
         EXPECT_EQ(options.ScriptPath, c.script);
         EXPECT_EQ(options.Info, c.info);
+        EXPECT_EQ(options.RenderPath, c.render);
+        EXPECT_EQ(options.Device, c.device);
+        EXPECT_EQ(options.MixRate, c.rate);
+        EXPECT_EQ(options.MaxSeconds, c.maxSeconds);
+    }
+}
+
+// Every name a device goes by, as the Play Device list and the main screen show it and in its
+// short form, in any letter case.
+TEST(Options, DeviceNames) {
+    const std::pair<const char*, PlayDevice> names[] = {
+        {"Sound Blaster", DeviceSoundBlaster},
+        {"SB", DeviceSoundBlaster},
+        {"Sound Blaster 2.0", DeviceSoundBlaster2},
+        {"sb2", DeviceSoundBlaster2},
+        {"SB 2.0", DeviceSoundBlaster2},
+        {"sbpro", DeviceSoundBlasterPro},
+        {"SB 16 ASP Mono", DeviceSb16Mono},
+        {"sb16-mono", DeviceSb16Mono},
+        {"SB 16 ASP Stereo", DeviceSb16Stereo},
+        {"sb16-stereo", DeviceSb16Stereo},
+        {"SB 16 Stereo", DeviceSb16Stereo},
+        {"DAC on LPT", DeviceLptDac},
+        {"lpt", DeviceLptDac},
+        {"LPT DAC Mono", DeviceLptDac},
+        {"Stereo DAC on LPT", DeviceLptStereoDac},
+        {"lpt-stereo", DeviceLptStereoDac},
+        {"Stereo-In-One", DeviceStereoInOne},
+        {"STEREO IN ONE", DeviceStereoInOne},
+        {"pc speaker", DevicePcSpeaker},
+        {"speaker", DevicePcSpeaker},
+        {"ADLIB", DeviceAdlib},
+        {"SB + DAC on LPT", DeviceSbPlusLptDac},
+        {"sb-lpt", DeviceSbPlusLptDac},
+        {"7", DeviceStereoInOne},
+    };
+    for (const auto& [name, expected] : names) {
+        SCOPED_TRACE(name);
+        PlayDevice device = DeviceAdlib == expected ? DeviceSoundBlaster : DeviceAdlib;
+        ASSERT_TRUE(ParsePlayDevice(name, device));
+        EXPECT_EQ(device, expected);
+    }
+    for (const char* wrong : {"Sound Blaster 16", "pc", "SB16 ASP Stereo", "+1", "8.0"}) {
+        PlayDevice device = DeviceAdlib;
+        EXPECT_FALSE(ParsePlayDevice(wrong, device)) << wrong;
+        EXPECT_EQ(device, DeviceAdlib) << "left alone: " << wrong;
     }
 }
 

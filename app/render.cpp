@@ -1,0 +1,187 @@
+#include "app/render.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "app/timing_scan.h"
+#include "engine/block_end.h"
+#include "engine/mixer.h"
+#include "engine/output_hardware.h"
+#include "engine/playback.h"
+#include "engine/player_state.h"
+#include "engine/sound_block.h"
+#include "modules/mod_loader.h"
+#include "platform/wav_file.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The progress line appears once a render has taken this long, and is redrawn this often.
+constexpr auto QuietTime = std::chrono::seconds(1);
+constexpr auto RedrawTime = std::chrono::milliseconds(200);
+
+// "M:SS", or "H:MM:SS" from an hour on.
+std::string FormatClock(uint32_t seconds) {
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%u:%02u:%02u", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "%u:%02u", seconds / 60, seconds % 60);
+    return text;
+}
+
+// Appends `frames` frames of the output area from byte offset `half`, as the WAV file wants
+// them: left first.
+bool AppendOutputFrames(WavFile& wav, uint16_t half, uint32_t frames) {
+    const uint8_t* start = SoundBlock.OutputArea + half;
+    const uint32_t samples = frames * wav.Format.Channels;
+    if (wav.Format.BitsPerSample == 16) {
+        // The halves of the 16-bit forms start at even offsets of the word storage.
+        return AppendWavSamples(wav, std::span(reinterpret_cast<const int16_t*>(start), samples));
+    }
+    if (wav.Format.Channels == 1 || EightBitStereoLeftFirst())
+        return AppendWavSamples(wav, std::span(start, samples));
+    std::array<uint8_t, 2 * MaxBlockLength> swapped;
+    for (uint32_t i = 0; i < frames; ++i) {
+        swapped[2 * i] = start[2 * i + 1];
+        swapped[2 * i + 1] = start[2 * i];
+    }
+    return AppendWavSamples(wav, std::span(swapped.data(), samples));
+}
+
+// The progress line: the song time rendered so far, redrawn in place.
+struct Progress {
+    bool Enabled = false;
+    Clock::time_point Start = Clock::now();
+    Clock::time_point LastDrawn = Start;
+    std::string Total; // "of M:SS", empty when the song's length is unknown
+    size_t Width = 0;  // characters of the line drawn last, 0 when none is shown
+};
+
+void ShowProgress(Progress& progress, uint32_t ticks, std::ostream& errors) {
+    const Clock::time_point now = Clock::now();
+    if (!progress.Enabled || now - progress.Start < QuietTime ||
+        (progress.Width != 0 && now - progress.LastDrawn < RedrawTime))
+        return;
+    std::string line = "Rendering " + FormatClock(ticks / TicksPerSecond) + progress.Total;
+    const size_t width = line.size();
+    line.append(progress.Width > width ? progress.Width - width : 0, ' ');
+    errors << '\r' << line << std::flush;
+    progress.Width = width;
+    progress.LastDrawn = now;
+}
+
+void ClearProgress(Progress& progress, std::ostream& errors) {
+    if (progress.Width != 0)
+        errors << '\r' << std::string(progress.Width, ' ') << '\r' << std::flush;
+    progress.Width = 0;
+}
+
+struct RenderOutcome {
+    bool Written = false;
+    bool Cut = false;
+    uint64_t Frames = 0;
+};
+
+// Drives the started engine as the device's interrupt would, one block end per played block,
+// until the song ends or `maxFrames` frames are written.
+RenderOutcome RunBlockEnds(WavFile& wav, uint64_t maxFrames, Progress& progress,
+                           std::ostream& errors) {
+    RenderOutcome outcome;
+    auto append = [&](uint16_t half, uint32_t frames) {
+        const uint32_t taken = uint32_t(std::min<uint64_t>(frames, maxFrames - outcome.Frames));
+        outcome.Frames += taken;
+        outcome.Cut = outcome.Cut || taken < frames;
+        return AppendOutputFrames(wav, half, taken);
+    };
+
+    // A device starts by playing half 1 of the freshly silenced output area; its first
+    // interrupt comes when that block is done.
+    if (!append(SoundBlock.Half1, Player.BlockLength))
+        return outcome;
+    uint32_t blockEnds = 0;
+    while (!Player.SongEnded.load()) {
+        if (outcome.Frames >= maxFrames) {
+            outcome.Cut = true;
+            break;
+        }
+        // The tick of this block end may end the song; the block it combined is still played.
+        BlockEnd();
+        ++blockEnds;
+        if (!append(SoundBlock.WriteHalf, SoundBlock.MixFrames))
+            return outcome;
+        ShowProgress(progress, blockEnds, errors);
+    }
+    outcome.Written = true;
+    return outcome;
+}
+
+} // namespace
+
+int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& out,
+               std::ostream& errors) {
+    const std::string& path = options.FileSpec;
+    const std::string& wavPath = options.RenderPath;
+    LoadModule(path);
+    if (LoadedModule.LoadError != LoadOk) {
+        errors << "corvantinelle: " << path << ": " << LoadErrorText[LoadedModule.LoadError]
+               << '\n';
+        FreeModule();
+        return 1;
+    }
+    const bool endKnown = ScanSongTiming();
+
+    // Nothing to program: the blocks go into the file instead of a card.
+    ResetOutputHardware();
+    InitEngine();
+    Player.Device = options.Device;
+    Player.MixRate = options.MixRate;
+    StartSong();
+
+    const OutputForm& form = DeviceForm(options.Device);
+    const WavFormat format = {.SampleRate = Player.MixRate.load(),
+                              .Channels = uint16_t(form.Stereo ? 2 : 1),
+                              .BitsPerSample = uint16_t(form.Wide ? 16 : 8)};
+    const uint64_t maxFrames =
+        std::min<uint64_t>(uint64_t(options.MaxSeconds) * format.SampleRate, WavFrameLimit(format));
+
+    Progress progress;
+    progress.Enabled = showProgress;
+    const uint32_t songSeconds = uint32_t(std::abs(int64_t(SongTotalTicks())) / TicksPerSecond);
+    if (endKnown)
+        progress.Total = " of " + FormatClock(std::min(songSeconds, options.MaxSeconds));
+
+    WavFile wav;
+    const bool created = OpenWavFile(wav, wavPath, format);
+    RenderOutcome outcome;
+    if (created)
+        outcome = RunBlockEnds(wav, maxFrames, progress, errors);
+    ClearProgress(progress, errors);
+    StopPlayback();
+    FreeModule();
+
+    if (!created || !outcome.Written || !FinishWavFile(wav)) {
+        // A file that could not even be opened is left alone: it may be someone else's.
+        if (created || wav.File != nullptr)
+            DiscardWavFile(wav, wavPath);
+        errors << "corvantinelle: " << wavPath << ": cannot write the WAV file\n";
+        return 1;
+    }
+    if (outcome.Cut) {
+        const uint32_t seconds = uint32_t(outcome.Frames / format.SampleRate);
+        const bool fileFull = outcome.Frames >= WavFrameLimit(format);
+        out << "corvantinelle: song cut at " << FormatClock(seconds)
+            << (fileFull ? " (the most a WAV file holds)"
+                         : " (--max-seconds " + std::to_string(options.MaxSeconds) + ")")
+            << '\n';
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// `--render`: plays a module through the engine as fast as the machine allows and writes what
+// the selected device would play into a WAV file, without a window or sound hardware.
+
+#include <ostream>
+
+#include "app/options.h"
+
+// Renders `options.FileSpec` into `options.RenderPath` on `options.Device` at the rate the
+// device makes of `options.MixRate`, until the song ends or `options.MaxSeconds` of sound are
+// written (a one-line note on `out` then says where the song was cut). The file starts with the
+// silent block every device plays first and holds each block the engine mixes after it, left
+// channel first in stereo, at the device's actual rate. With `showProgress` a line on `errors`
+// counts the song's time while a render takes longer than a second.
+//
+// Returns the exit status: 0 when the file was written; 1 when the module did not load
+// completely (the loader's message on `errors`, no file written) or the file could not be
+// written (a message, and no file left behind). Uses the engine's global state: the module,
+// the player and the default hardware table, which it installs.
+int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& out,
+               std::ostream& errors);

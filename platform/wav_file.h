@@ -1,0 +1,47 @@
+#pragma once
+// WAV files of PCM sound, written as they are produced: open, append frames, finish. Used by
+// the offline renderer and by anything else that records what a sound output plays.
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+struct WavFormat {
+    uint32_t SampleRate = 0;    // frames per second
+    uint16_t Channels = 1;      // 1 or 2; a stereo frame is left, then right
+    uint16_t BitsPerSample = 8; // 8 (unsigned, 128 = silence) or 16 (signed)
+};
+
+// One file being written. The header is written at open with zero sizes and completed by
+// FinishWavFile, so a file that was never finished is recognisably incomplete.
+struct WavFile {
+    std::FILE* File = nullptr;
+    WavFormat Format;
+    uint32_t DataBytes = 0; // sample bytes appended so far
+    bool Failed = false;    // a write failed; later appends do nothing, finishing reports it
+};
+
+// Bytes of one frame in the format: channels x bytes per sample.
+uint16_t WavFrameBytes(const WavFormat& format);
+
+// The most frames a file of this format can hold: the RIFF sizes are 32-bit.
+uint32_t WavFrameLimit(const WavFormat& format);
+
+// Creates (or truncates) the file and writes the header. False when the format is not one of
+// the four forms above, the rate is 0, or the file cannot be created.
+bool OpenWavFile(WavFile& wav, const std::string& path, const WavFormat& format);
+
+// Appends whole frames of interleaved samples: the 8-bit overload for 8-bit files, the 16-bit
+// one (host-order words, stored little-endian) for 16-bit files. False when the samples do not
+// fit the format (other bits, not a whole number of frames), the file would outgrow its 32-bit
+// sizes, or writing fails; the file then counts as failed, and finishing it reports that.
+bool AppendWavSamples(WavFile& wav, std::span<const uint8_t> samples);
+bool AppendWavSamples(WavFile& wav, std::span<const int16_t> samples);
+
+// Completes the sizes in the header (and the pad byte an odd data size needs) and closes the
+// file. False when anything written to this file failed.
+bool FinishWavFile(WavFile& wav);
+
+// Closes and deletes a file that is not wanted after all (an error part way).
+void DiscardWavFile(WavFile& wav, const std::string& path);

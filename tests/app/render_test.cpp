@@ -1,0 +1,313 @@
+// The offline render: songs played through the engine into WAV files, in-process for most
+// cases and through the program for the command line's own behaviour.
+
+#include "app/render.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/timing_scan.h"
+#include "engine/player_state.h"
+#include "modules/mod_loader.h"
+#include "modules/sound_blaster_config.h"
+#include "support/mod_writer.h"
+#include "support/program_runner.h"
+#include "support/recording_hardware.h"
+#include "support/wav_reader.h"
+
+namespace {
+
+// Blocks a render holds besides the song's own ticks. The device first plays the silent output
+// area; the five block ends after it only count down (TickCountdown starts at 6); the sixth
+// reads row 0. The song ends at the row tick of its last row: that block end still writes its
+// block, and the next one finds SongEnded set and writes nothing. So a song of T ticks whose
+// last row runs at speed S gives 1 + 5 + 1 + (T - S) blocks.
+constexpr int32_t BlocksBeforeRowZero = 1 + 5;
+int32_t ExpectedBlocks(int32_t totalTicks, int32_t lastRowSpeed) {
+    return BlocksBeforeRowZero + 1 + (std::abs(totalTicks) - lastRowSpeed);
+}
+
+// The demo's turnaround alternates rows of speed 7 and 5; its last row, 63, runs at 5 and
+// holds the backward jump that ends the song.
+constexpr int32_t DemoLastRowSpeed = 5;
+
+// A note on voice 0 (left) of row 0 only: one looping sample whose every byte is 100, so every
+// frame it sounds in is the same: 100 x volume 64 = 6400 on the left.
+constexpr int8_t LoudByte = 100;
+constexpr int LoudLeft8 = ((2 * LoudByte * 64) >> 8) + 128; // 178 in an 8-bit stereo frame
+constexpr int LoudLeft16 = 2 * LoudByte * 64;               // 12800 in a 16-bit stereo frame
+constexpr int LoudMono8 = ((LoudByte * 64) >> 8) + 128;     // 153 in an 8-bit mono frame
+
+TestModule LeftNoteSong(int positions = 1) {
+    TestModule m;
+    m.Samples.push_back({.Name = "flat",
+                         .LengthWords = 16,
+                         .Volume = 64,
+                         .LoopStartWords = 0,
+                         .LoopLengthWords = 16,
+                         .Data = std::vector<int8_t>(32, LoudByte)});
+    m.SongLength = uint8_t(positions);
+    for (int p = 0; p < positions; ++p)
+        m.Orders[size_t(p)] = uint8_t(p);
+    m.Patterns.resize(size_t(positions));
+    m.Patterns[0][0][0] = {.Sample = 1, .Period = 428};
+    return m;
+}
+
+class RenderTest : public testing::Test {
+protected:
+    void SetUp() override { ResetEngineForTest(); }
+    void TearDown() override { ResetEngineForTest(); }
+
+    // Renders in-process; the status, the messages and the file read back.
+    int Render(const std::string& module, PlayDevice device, uint16_t rate,
+               uint32_t maxSeconds = DefaultMaxSeconds) {
+        ProgramOptions options;
+        options.FileSpec = module;
+        options.RenderPath = TestTempPath("render.wav");
+        options.Device = device;
+        options.MixRate = rate;
+        options.MaxSeconds = maxSeconds;
+        std::remove(options.RenderPath.c_str());
+        std::ostringstream out, errors;
+        const int status = RenderSong(options, false, out, errors);
+        Out = out.str();
+        Errors = errors.str();
+        wav = WavContents{};
+        Readable = ReadWav(options.RenderPath, wav);
+        return status;
+    }
+
+    // The song's total from the timing scan, taken on its own before the render.
+    static int32_t ScannedTotal(const std::string& module) {
+        LoadModule(module);
+        EXPECT_EQ(LoadedModule.LoadError, LoadOk);
+        EXPECT_TRUE(ScanSongTiming());
+        const int32_t total = SongTotalTicks();
+        FreeModule();
+        return total;
+    }
+
+    std::string Out, Errors;
+    WavContents wav;
+    bool Readable = false;
+};
+
+TEST_F(RenderTest, DemoLastsItsScannedTicksAtEveryDevicesBlockLength) {
+    const int32_t total = ScannedTotal(CORV_DEMO_MODULE);
+    ASSERT_LT(total, 0) << "the demo ends in a backward jump";
+    // Rates chosen so the devices' blocks differ, the largest (909 frames) among them.
+    const std::pair<PlayDevice, uint16_t> devices[] = {
+        {DeviceSoundBlaster, 22050}, {DeviceSoundBlaster2, 44100}, {DeviceSoundBlasterPro, 11025},
+        {DeviceSb16Mono, 8000},      {DeviceSb16Stereo, 46000},    {DeviceLptDac, 44100},
+        {DeviceLptStereoDac, 11025}, {DeviceStereoInOne, 30000},   {DevicePcSpeaker, 18000},
+        {DeviceAdlib, 2000},         {DeviceSbPlusLptDac, 22050},
+    };
+    for (const auto& [device, rate] : devices) {
+        SCOPED_TRACE(testing::Message() << "device " << int(device) << " at " << rate);
+        ASSERT_EQ(Render(CORV_DEMO_MODULE, device, rate), 0) << Errors;
+        ASSERT_TRUE(Readable);
+        EXPECT_EQ(Out, "") << "the song was not cut";
+        const uint32_t blockLength = wav.SampleRate / TicksPerSecond;
+        ASSERT_EQ(wav.Frames() % blockLength, 0u);
+        EXPECT_EQ(int32_t(wav.Frames() / blockLength), ExpectedBlocks(total, DemoLastRowSpeed));
+        if (device == DeviceSb16Stereo) {
+            EXPECT_EQ(blockLength, 909u);
+        }
+    }
+}
+
+struct EndingCase {
+    const char* What;
+    TestModule Song;
+    int32_t Ticks;        // the song's length, counted by hand
+    int32_t LastRowSpeed; // the speed of the row on which it ends
+};
+
+TestModule WithCell(TestModule song, int pattern, int row, int channel, TestCell cell) {
+    song.Patterns[size_t(pattern)][size_t(row)][size_t(channel)] = cell;
+    return song;
+}
+
+TEST_F(RenderTest, SongsEndAtTheRowTickOfTheirLastRow) {
+    const EndingCase cases[] = {
+        {"one pattern at speed 6", LeftNoteSong(), 64 * 6, 6},
+        {"F03 on the last row", WithCell(LeftNoteSong(2), 1, 63, 1, {.Command = 0xF, .Param = 3}),
+         64 * 6 + 63 * 6 + 3, 3},
+        {"speed 1 throughout", WithCell(LeftNoteSong(), 0, 0, 1, {.Command = 0xF, .Param = 1}), 64,
+         1},
+        {"EE2 on the last row", WithCell(LeftNoteSong(), 0, 63, 1, {.Command = 0xE, .Param = 0xE2}),
+         63 * 6 + 3 * 6, 6},
+        {"backward jump on row 31",
+         WithCell(LeftNoteSong(2), 1, 31, 1, {.Command = 0xB, .Param = 0}), -(64 * 6 + 32 * 6), 6},
+    };
+    for (const EndingCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string module = WriteTempFile("ending.mod", BuildModFile(c.Song));
+        ASSERT_EQ(ScannedTotal(module), c.Ticks);
+        ASSERT_EQ(Render(module, DevicePcSpeaker, DefaultMixRate), 0) << Errors;
+        ASSERT_TRUE(Readable);
+        EXPECT_EQ(int32_t(wav.Frames()), ExpectedBlocks(c.Ticks, c.LastRowSpeed) * 361);
+    }
+}
+
+TEST_F(RenderTest, FileStartsWithTheSilentBlocksBeforeRowZeroSounds) {
+    const std::string module = WriteTempFile("left.mod", BuildModFile(LeftNoteSong()));
+    ASSERT_EQ(Render(module, DevicePcSpeaker, DefaultMixRate), 0) << Errors;
+    ASSERT_TRUE(Readable);
+    // Row 0 is read at the sixth block end, after that block was mixed: its note sounds from
+    // the next block on, the eighth of the file.
+    const uint32_t blockLength = 361;
+    const uint32_t firstSounding = (BlocksBeforeRowZero + 1) * blockLength;
+    for (uint32_t frame = 0; frame < firstSounding; ++frame)
+        ASSERT_EQ(wav.Sample(frame, 0), 128) << "frame " << frame;
+    for (uint32_t frame = firstSounding; frame < firstSounding + blockLength; ++frame)
+        ASSERT_EQ(wav.Sample(frame, 0), LoudMono8) << "frame " << frame;
+}
+
+struct FormCase {
+    PlayDevice Device;
+    uint16_t Requested;
+    uint16_t Channels;
+    uint16_t Bits;
+    uint32_t ActualRate; // worked out by hand from the device's rate rule
+};
+
+TEST_F(RenderTest, HeaderCarriesTheDevicesFormAndActualRate) {
+    const std::string module = WriteTempFile("form.mod", BuildModFile(LeftNoteSong()));
+    const FormCase cases[] = {
+        // 1193182 / 66 (66 = 1193182 / 18000 rounded down)
+        {DevicePcSpeaker, 18000, 1, 8, 18078},
+        // clamped to 19000: 1193182 / 62
+        {DevicePcSpeaker, 48000, 1, 8, 19244},
+        // 1193182 / 27
+        {DeviceLptStereoDac, 44100, 2, 8, 44191},
+        // high byte of 65536 - 256000000 / 44100 is 233: 1000000 / 23, halved
+        {DeviceSoundBlasterPro, 22050, 2, 8, 21739},
+        // 65536 - 256000000 / 44100 has the high byte 233: 1000000 / 23
+        {DeviceSb16Stereo, 44100, 2, 16, 43478},
+        // time constant 200, made 201: 1000000 / 55
+        {DeviceSb16Mono, 18000, 1, 16, 18181},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "device " << int(c.Device) << " at " << c.Requested);
+        ASSERT_EQ(Render(module, c.Device, c.Requested), 0) << Errors;
+        ASSERT_TRUE(Readable);
+        EXPECT_EQ(wav.FormatTag, 1);
+        EXPECT_EQ(wav.Channels, c.Channels);
+        EXPECT_EQ(wav.BitsPerSample, c.Bits);
+        EXPECT_EQ(wav.SampleRate, c.ActualRate);
+        EXPECT_EQ(wav.BlockAlign, c.Channels * c.Bits / 8);
+        EXPECT_EQ(wav.ByteRate, c.ActualRate * wav.BlockAlign);
+        EXPECT_EQ(wav.DataSize, wav.FileSize - 44 - (wav.DataSize & 1));
+        EXPECT_EQ(wav.Frames(), uint32_t(ExpectedBlocks(384, 6)) * (c.ActualRate / 50));
+    }
+}
+
+TEST_F(RenderTest, LeftVoiceSoundsInTheLeftChannelOnly) {
+    const std::string module = WriteTempFile("left.mod", BuildModFile(LeftNoteSong()));
+    struct OrderCase {
+        const char* What;
+        PlayDevice Device;
+        bool Dsp16Bit; // the card the mixer assumes for the SB Pro's frame order
+    };
+    const OrderCase cases[] = {
+        {"Stereo DAC on LPT", DeviceLptStereoDac, false},
+        {"Sound Blaster Pro", DeviceSoundBlasterPro, false},
+        {"Sound Blaster Pro on a 16-bit DSP", DeviceSoundBlasterPro, true},
+        {"Stereo-In-One", DeviceStereoInOne, false},
+        {"SB + DAC on LPT", DeviceSbPlusLptDac, false},
+        {"SB 16 ASP Stereo", DeviceSb16Stereo, true},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        SbConfig.Dsp16Bit = c.Dsp16Bit;
+        ASSERT_EQ(Render(module, c.Device, DefaultMixRate), 0) << Errors;
+        ASSERT_TRUE(Readable);
+        ASSERT_EQ(wav.Channels, 2);
+        const bool wide = wav.BitsPerSample == 16;
+        const int silence = wide ? 0 : 128;
+        const int loud = wide ? LoudLeft16 : LoudLeft8;
+        uint32_t loudFrames = 0;
+        for (uint32_t frame = 0; frame < wav.Frames(); ++frame) {
+            ASSERT_EQ(wav.Sample(frame, 1), silence) << "right channel, frame " << frame;
+            const int left = wav.Sample(frame, 0);
+            ASSERT_TRUE(left == silence || left == loud) << "left " << left << ", frame " << frame;
+            loudFrames += left == loud;
+        }
+        // The note sounds from the eighth block to the last.
+        EXPECT_EQ(loudFrames, wav.Frames() - (BlocksBeforeRowZero + 1) * (wav.SampleRate / 50));
+    }
+}
+
+TEST_F(RenderTest, MaxSecondsCutsTheSongToExactlyThatLong) {
+    const std::string module = WriteTempFile("left.mod", BuildModFile(LeftNoteSong()));
+    // The song lasts 7.7 seconds.
+    ASSERT_EQ(Render(module, DeviceSb16Stereo, 22050, 3), 0) << Errors;
+    ASSERT_TRUE(Readable);
+    EXPECT_EQ(wav.Frames(), 3 * wav.SampleRate);
+    EXPECT_NE(Out.find("song cut at 0:03 (--max-seconds 3)"), std::string::npos) << Out;
+    EXPECT_EQ(std::count(Out.begin(), Out.end(), '\n'), 1);
+
+    ASSERT_EQ(Render(module, DeviceSb16Stereo, 22050, 8), 0) << Errors;
+    EXPECT_EQ(Out, "") << "a song shorter than the limit is not cut";
+    EXPECT_EQ(wav.Frames(), uint32_t(ExpectedBlocks(384, 6)) * (wav.SampleRate / 50));
+}
+
+TEST_F(RenderTest, DefectiveModuleWritesNothing) {
+    const std::vector<uint8_t> bytes = BuildModFile(LeftNoteSong());
+    const std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + long(bytes.size() - 10));
+    const std::string module = WriteTempFile("short.mod", truncated);
+    const std::string wavPath = TestTempPath("render.wav");
+
+    EXPECT_EQ(Render(module, DevicePcSpeaker, DefaultMixRate), 1);
+    EXPECT_FALSE(Readable);
+    EXPECT_EQ(std::fopen(wavPath.c_str(), "rb"), nullptr);
+    EXPECT_EQ(Errors, "corvantinelle: " + module + ": Sample Read\n");
+}
+
+TEST(RenderProgram, CommandLineRendersAndCuts) {
+    const std::string wavPath = TestTempPath("cut.wav");
+    std::remove(wavPath.c_str());
+    const ProgramRun run = RunProgramWith("--render " + wavPath +
+                                          " --device lpt-stereo --max-seconds 2 " CORV_DEMO_MODULE);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+    EXPECT_EQ(run.Errors, "") << "no progress line off a terminal";
+    EXPECT_NE(run.Output.find("cut at 0:02"), std::string::npos) << run.Output;
+    WavContents wav;
+    ASSERT_TRUE(ReadWav(wavPath, wav));
+    EXPECT_EQ(wav.Channels, 2);
+    EXPECT_EQ(wav.BitsPerSample, 8);
+    EXPECT_EQ(wav.SampleRate, 18078u);
+    EXPECT_EQ(wav.Frames(), 2 * 18078u);
+}
+
+TEST(RenderProgram, FailuresExitWithOneAndLeaveNoFile) {
+    const std::string wavPath = TestTempPath("none.wav");
+    struct Failure {
+        std::string Arguments;
+        std::string Message;
+        std::string Unwritten;
+    };
+    const Failure failures[] = {
+        {"--render " + wavPath + " " + TestTempPath("missing.mod"), "File Not Found", wavPath},
+        {"--render " + TestTempPath("no-such-dir/x.wav") + " " CORV_DEMO_MODULE,
+         "cannot write the WAV file", TestTempPath("no-such-dir/x.wav")},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.Arguments);
+        std::remove(f.Unwritten.c_str());
+        const ProgramRun run = RunProgramWith(f.Arguments);
+        EXPECT_EQ(run.ExitStatus, 1);
+        EXPECT_NE(run.Errors.find(f.Message), std::string::npos) << run.Errors;
+        EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line: " << run.Errors;
+        EXPECT_FALSE(std::ifstream(f.Unwritten).good());
+    }
+}
+
+} // namespace
