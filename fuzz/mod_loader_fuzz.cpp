@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the module loader and to `--info`, then reads everything a player
-// would read from the result and times the song as the load flow does before playing it.
+// would read from the result, times the song as the load flow does before playing it, and plays
+// a few hundred ticks of it through the engine on a device and rate taken from the input.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,9 @@
 
 #include "app/module_info.h"
 #include "app/timing_scan.h"
+#include "engine/block_end.h"
+#include "engine/playback.h"
+#include "engine/player_state.h"
 #include "modules/mod_loader.h"
 
 namespace {
@@ -44,6 +48,22 @@ unsigned TouchEverything() {
     return sum;
 }
 
+// Block ends enough to read rows of several patterns at speed 6.
+constexpr int PlayedBlocks = 400;
+
+// The module as loaded, error or not, is played: every read stays inside what was loaded.
+void PlaySomeTicks(const uint8_t* data, size_t size) {
+    const uint8_t choice = size > 0 ? data[size - 1] : 0;
+    Player.Device = uint8_t(choice % PlayDeviceCount);
+    Player.MixRate = uint16_t(2000 + (size > 1 ? data[size - 2] : 0) * 180);
+    Player.LoopSong = choice >> 7;
+    InitEngine();
+    StartSong();
+    for (int block = 0; block < PlayedBlocks && !Player.SongEnded; ++block)
+        BlockEnd();
+    StopPlayback();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (LoadedModule.SongLength > OrderEntries ||
         std::abs(total) > MaxScannedRows * LongestRowTicks)
         __builtin_trap();
+    PlaySomeTicks(data, size);
     FreeModule();
 
     std::ostringstream out, errors;
