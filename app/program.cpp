@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "engine/player_state.h"
+#include "gfx/graphics_state.h"
+#include "gfx/mouse.h"
+#include "gfx/pointer.h"
 #include "modules/mod_loader.h"
 #include "platform/display.h"
 #include "platform/dos_paths.h"
@@ -42,13 +45,18 @@ bool StartUp(const ProgramOptions& options) {
     if (!OpenDisplay(options.Video, options.ScriptPath))
         return false;
     ClearKeyboard();
-    SetVideoMode(PlanarMode);
+    InitGraphics();
     ClearModule();
     ResetProgramState();
     Player.Device = options.Device;
     Player.MixRate = options.MixRate;
+    // The screen: the graphics mode, the pointer, the palette and the background, drawn with
+    // the pointer hidden, then the pointer shown.
+    SetGraphicsMode(PlanarMode);
+    InitSoftCursor();
     LoadPalette(DefaultPalette);
     FillMainScreen(BackgroundColour);
+    ShowMouse();
     if (!options.FileSpec.empty())
         LoadCommandLineModule(options.FileSpec);
     return true;
@@ -69,6 +77,12 @@ void RunFrame() {
     WaitRetrace();
 }
 
+void HandleMouse() {
+    // No control takes mouse events yet: a finished click is dropped, a held button waits.
+    if (MouseEventPending() && !MousePressed())
+        ClearMouseEvents();
+}
+
 void HandleKey() {
     if (!KeyWaiting())
         return;
@@ -87,6 +101,7 @@ int RunProgram(const ProgramOptions& options) {
     while (!QuitRequested) {
         RunFrame();
         HandleKey();
+        HandleMouse();
         // A window closed or a signal from the terminal ends the program as Esc does.
         if (QuitSignalled())
             QuitRequested = true;

@@ -18,3 +18,5 @@ int RunProgram(const ProgramOptions& options);
 void RunFrame();
 // Acts on at most one waiting key; returns at once when none is waiting.
 void HandleKey();
+// Acts on the pending mouse event, if any.
+void HandleMouse();

@@ -29,6 +29,31 @@ TEST(ProgramRun, ShowsTheBackgroundAndQuitsOnEsc) {
     }
 }
 
+// The pointer follows the mouse over the whole 810-line screen, scrolling the view at the edge.
+TEST(ProgramRun, PointerMovesAndScrollsTheScreen) {
+    const std::string top = TestTempPath("top.png");
+    const std::string bottom = TestTempPath("bottom.png");
+    const std::string script = WriteTempText(
+        "pointer.script", "wait 50\nmove 100 100\nwait 50\nscreenshot " + top +
+                              "\nmotion 0 2000\nwait 50\nscreenshot " + bottom + "\nkey esc\n");
+    const ProgramRun run = RunProgramWith("--video headless --script " + script);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+
+    // The arrow's tip is dark (its outline); the background beside it is colour 4.
+    const auto isDark = [](const RgbImage& image, int x, int y) {
+        const uint8_t* pixel = image.At(x, y);
+        return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0;
+    };
+    RgbImage image;
+    ASSERT_TRUE(ReadRgbPng(top, image));
+    EXPECT_TRUE(isDark(image, 100, 100));
+    EXPECT_FALSE(isDark(image, 99, 100));
+    // At row 800, the lowest the pointer reaches, the view has scrolled to its end (330).
+    ASSERT_TRUE(ReadRgbPng(bottom, image));
+    EXPECT_TRUE(isDark(image, 100, 800 - 330));
+    EXPECT_FALSE(isDark(image, 100, 100));
+}
+
 TEST(ProgramRun, TerminationSignalEndsInOrder) {
     const ProgramRun run =
         RunProgramWith("--video headless", "timeout --preserve-status -s TERM 1");

@@ -1,0 +1,12 @@
+#include "gfx/palette.h"
+
+#include "platform/display.h"
+#include "platform/video_memory.h"
+
+void SetPaletteBlock(const uint8_t* rgb, uint8_t first, uint16_t count) {
+    WaitRetrace();
+    auto index = first;
+    for (int entry = 0; entry < count; ++entry, ++index) {
+        SetDacColour(index, {rgb[3 * entry], rgb[3 * entry + 1], rgb[3 * entry + 2]});
+    }
+}
