@@ -1,11 +1,15 @@
 // Timings of the drawing library: a fill of the whole visible screen and a page of text in the
-// program's font, the two things that redraw most of the main screen.
+// program's font, the two things that redraw most of the main screen, and the pointer's moves,
+// which the mouse handler draws between frames.
 
 #include "gfx/fonts.h"
 #include "gfx/graphics_state.h"
+#include "gfx/mouse.h"
+#include "gfx/pointer.h"
 #include "gfx/primitives.h"
 #include "gfx/program_font.h"
 #include "gfx/text.h"
+#include "platform/mouse_driver.h"
 #include "platform/video_memory.h"
 
 #include <benchmark/benchmark.h>
@@ -54,5 +58,22 @@ void ProgramFontTextWidth(benchmark::State& state) {
     }
 }
 BENCHMARK(ProgramFontTextWidth);
+
+// 1,000 moves of a shown pointer through the mouse driver, each erasing and redrawing the arrow
+// (a third of them also scroll the view).
+void PointerMoves(benchmark::State& state) {
+    StartScreen();
+    SetMouseDriverPresent(true);
+    InitSoftCursor();
+    ShowMouse();
+    for (auto _ : state) {
+        for (int move = 0; move < 1000; ++move)
+            MouseDriverMoveTo(move * 7 % 631, move * 13 % 801);
+        benchmark::DoNotOptimize(Video.Planes[1][0]);
+    }
+    HideMouse();
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(PointerMoves)->Unit(benchmark::kMicrosecond);
 
 } // namespace
