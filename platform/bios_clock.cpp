@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/emulated_bios.h"
+
 namespace {
 
 // Taken during static initialisation, so both clocks count from the start of the program.
@@ -15,10 +17,16 @@ uint64_t MonotonicMilliseconds() {
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-// The PC timer runs at 1,193,182 Hz and the BIOS counts one tick every 65,536 of its periods,
-// about 18.2065 ticks a second. The count is 32 bits wide, as the BIOS data area word pair is;
-// it would wrap after some seven years of running.
+// While an emulated machine is configured, its BIOS counts the ticks (from its timer interrupt,
+// since midnight of its clock). Without one, the count follows the host's clock from the start
+// of the program: the PC timer runs at 1,193,182 Hz and the BIOS counts one tick every 65,536 of
+// its periods, about 18.2065 ticks a second. The count is 32 bits wide, as the BIOS data area
+// word pair is; it would wrap after some seven years of running.
 uint32_t BiosTickCount() {
+    uint32_t emulated = 0;
+    if (machine::bios::EmulatedTickCount(emulated)) {
+        return emulated;
+    }
     constexpr uint64_t TimerHz = 1193182;
     constexpr uint64_t PeriodsPerTick = 65536;
     return static_cast<uint32_t>(MonotonicMilliseconds() * TimerHz / (PeriodsPerTick * 1000));
