@@ -44,6 +44,7 @@ void MixColumn(Voice& voice, int16_t* column, int frames) {
             run = 1;
         else if (step != 0)
             run = std::min(run, (endPos - pos + step - 1) / step);
+#pragma GCC unroll 4
         for (const int stop = i + int(run); i < stop; ++i) {
             column[i * MixGroupWords] = int16_t(data[pos >> 8] * volume);
             pos += step;
