@@ -232,9 +232,9 @@ void EditLine(int16_t x, int16_t y, std::string& s, uint8_t colour) {
         } else if (EditAbortSet[key]) {
             EditEndKey = key;
             EditAborted = true;
-        } else if (key == KeyEscape && QuitSignalled()) {
-            // The keyboard reads as Esc once the program is asked to end; nobody is left to
-            // press Enter, so the edit ends as abandoned even where Esc does not abort it.
+        } else if (key == KeyEscape && QuitSignalled() && !KeyWaiting()) {
+            // Once the program is asked to end, an empty keyboard reads as Esc; nobody is left
+            // to press Enter, so the edit ends as abandoned even where Esc does not abort it.
             EditEndKey = key;
             EditAborted = true;
         } else if (key == KeyEnter) {
