@@ -14,8 +14,8 @@ namespace {
 // Module texts are fixed fields, ended early by a NUL when shorter.
 std::string FieldText(std::span<const uint8_t> field) {
     const auto end = std::find(field.begin(), field.end(), uint8_t(0));
-    return Cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(field.data()),
-                                        size_t(end - field.begin())));
+    return Cp437ToUtf8(
+        std::string_view(reinterpret_cast<const char*>(field.data()), size_t(end - field.begin())));
 }
 
 std::string FormatLine(const char* format, auto... values) {
@@ -62,8 +62,8 @@ void PrintFacts(const Module& song, const SongDuration& duration, std::ostream& 
             continue;
         std::string name = FieldText(sample.Name);
         // Pad by characters shown, not bytes: names may hold accented letters.
-        const size_t shown = size_t(std::count_if(name.begin(), name.end(),
-                                                  [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+        const size_t shown = size_t(std::count_if(
+            name.begin(), name.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
         name.append(shown < 22 ? 22 - shown : 0, ' ');
         out << FormatLine("  %2d  ", i + 1) << name
             << FormatLine("  %6u  %10u  %8u  %6u  %8u\n", unsigned(sample.Length),
@@ -72,7 +72,7 @@ void PrintFacts(const Module& song, const SongDuration& duration, std::ostream& 
     }
 }
 
-}  // namespace
+} // namespace
 
 int PrintModuleInfo(std::string_view path, std::ostream& out, std::ostream& errors) {
     LoadModule(path);

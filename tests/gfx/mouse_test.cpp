@@ -103,10 +103,13 @@ struct DoubleClickCase {
 
 TEST_F(MouseTest, ASecondPressWithinFiveTicksIsADoubleClickOnly) {
     const DoubleClickCase cases[] = {
-        {1000, 4, true},        {1000, 5, false}, {1000, 0, true},
-        {1000, 30, false},      {1000, -3, true}, // the clock went back: the signed difference is
-                                                  // negative
-        {0xFFFFFFFE, 4, true},                    // the count wrapped between the presses
+        {1000, 4, true},
+        {1000, 5, false},
+        {1000, 0, true},
+        {1000, 30, false},
+        {1000, -3, true},       // the clock went back: the signed difference is
+                                // negative
+        {0xFFFFFFFE, 4, true},  // the count wrapped between the presses
         {0xFFFFFFFE, 5, false}, // ... and the gap is still measured across the wrap
         {0x7FFFFFFE, 4, true},  // across the sign boundary of the difference
         {0x7FFFFFFE, 5, false},
