@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/machine_cpu.h"
 #include "platform/machine_internal.h"
+#include "platform/port_log.h"
 
 namespace machine {
 
@@ -118,6 +119,7 @@ void PortOut(uint16_t port, uint8_t value) {
     EnsurePowered();
     PassBusCycle();
     WritePort(port, value);
+    LogPortAccess(port, value, true);
     ServeAfterForegroundAccess();
 }
 
@@ -126,6 +128,7 @@ uint8_t PortIn(uint16_t port) {
     EnsurePowered();
     PassBusCycle();
     const uint8_t value = ReadPort(port);
+    LogPortAccess(port, value, false);
     ServeAfterForegroundAccess();
     return value;
 }

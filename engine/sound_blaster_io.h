@@ -1,0 +1,49 @@
+#pragma once
+// The Sound Blaster's DSP, mixer and interrupt-line operations that the outputs, the card
+// detection and the input capture share, on the ports of SbConfig.
+//
+// Every wait here is bounded: a DSP that stops answering makes these routines give up and
+// report it, never hang the program.
+
+#include <cstdint>
+
+// Polls of a DSP status bit before a read or a write gives up. Each poll is one port access
+// (about 1 us on the ISA bus); a working DSP answers within a few dozen.
+constexpr int DspPollLimit = 1000;
+// Bytes the reset handshake reads while it waits for the ready byte.
+constexpr int DspResetReads = 100;
+constexpr uint8_t DspReadyByte = 0xAA;
+// Halts (each returns after the next interrupt, or after two ticks of the 18.2 Hz timer at
+// most) that RequestDmaStop waits for the handler's acknowledgement: with the card and the
+// timer interrupting that is about a second, far beyond the one block the handler needs.
+constexpr int DmaStopHalts = 64;
+
+// Waits until the DSP takes a byte (write-status bit 7 clear), then writes it. False, and
+// nothing written, when the DSP stayed busy for DspPollLimit polls.
+bool DspWrite(uint8_t value);
+// Waits until the DSP has a byte (read-status bit 7 set), then reads it. False, and value
+// unchanged, when none came within DspPollLimit polls.
+bool DspRead(uint8_t& value);
+// The reset handshake: the DSP stops whatever it does and answers the ready byte. False when
+// the ready byte did not come.
+bool DspReset();
+
+// The card's interrupt line at the interrupt controller(s), by SbConfig.IrqCode; foreground
+// or handler. Line 10 is unmasked together with the cascade input of the first controller.
+void IrqUnmask();
+void IrqMask();
+
+// Foreground, waits without holding the CPU: asks the running Sound Blaster handler to stop
+// at its next interrupt and waits for its acknowledgement. False when none came within
+// DmaStopHalts halts; the caller then silences the card itself.
+bool RequestDmaStop();
+
+// The SB Pro mixer's output control (register 0x0E): stereo on with the output filter as
+// OutFilter asks, the value it had kept in SavedOutputControl; put back; filter switched.
+void MixerSetStereo();
+void MixerRestore();
+void MixerToggleFilter();
+
+// End-of-interrupt for the sound interrupt: to the second controller first when the card
+// sits on line 10, then to the first.
+void SendEndOfInterrupt();
