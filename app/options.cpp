@@ -19,6 +19,9 @@ constexpr std::string_view Usage =
     "  --rate HZ             requested mixing rate, 1..65535 (default: 18000); the device\n"
     "                        rounds it to a rate it can make\n"
     "  --max-seconds S       longest render in seconds, 1..86400 (default: 3600)\n"
+    "  --card CARD           the emulated sound card: none, sb, sb2, sbpro, sb16, or\n"
+    "                        VERSION[@PORT][,iIRQ][,dDMA8][,hDMA16] (default: 4.05@220,i5,d1,h5)\n"
+    "  --audio sdl|null|wav:FILE  where the sound goes (default: sdl, the sound device)\n"
     "  --video sdl|headless  where the screen is shown (default: sdl, a window)\n"
     "  --script FILE         replay timed input events from FILE\n"
     "  --help                show this text and exit\n"
@@ -121,6 +124,16 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
                 options.Video = DisplayBackend::Headless;
             } else {
                 error = "--video takes sdl or headless";
+                return false;
+            }
+        } else if (TakeValue(arguments, i, "--card", value)) {
+            if (!ParseCardOption(value, options.Machine, error)) {
+                error = "--card: " + error;
+                return false;
+            }
+        } else if (TakeValue(arguments, i, "--audio", value)) {
+            if (!ParseAudioOption(value, options.Audio, error)) {
+                error = "--audio: " + error;
                 return false;
             }
         } else if (TakeValue(arguments, i, "--script", value)) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/player_state.h"
+#include "platform/audio_sink.h"
 #include "platform/display.h"
+#include "platform/machine_control.h"
 
 // `--max-seconds`: the longest render, by default an hour of sound.
 constexpr uint32_t DefaultMaxSeconds = 3600;
@@ -26,6 +28,9 @@ struct ProgramOptions {
     // The device and requested mixing rate playback starts with (also the render's).
     PlayDevice Device = DevicePcSpeaker;
     uint16_t MixRate = DefaultMixRate;
+    // `--card`: the emulated machine's sound card; `--audio`: where its sound goes.
+    MachineConfig Machine;
+    AudioOption Audio;
 };
 
 // Exit status for a command line that cannot be used.

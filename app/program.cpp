@@ -1,15 +1,28 @@
 #include "app/program.h"
 
+#include <array>
 #include <cstdio>
 
+#include "app/timing_scan.h"
+
+#include "engine/mix_rate.h"
+#include "engine/pc_hardware.h"
+#include "engine/playback.h"
 #include "engine/player_state.h"
+#include "engine/sequencer.h"
+#include "engine/timer_outputs.h"
 #include "gfx/graphics_state.h"
 #include "gfx/mouse.h"
 #include "gfx/pointer.h"
+#include "modules/card_detection.h"
 #include "modules/mod_loader.h"
+#include "modules/sound_blaster_config.h"
+#include "platform/bios_clock.h"
 #include "platform/display.h"
 #include "platform/dos_paths.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/machine_thread.h"
 #include "platform/quit_signals.h"
 #include "platform/video_memory.h"
 #include "screens/main_palette.h"
@@ -20,13 +33,48 @@ std::string CurrentFileName;
 
 namespace {
 
+// How long a frame waits for the next mixed block before it goes on without one, so that a
+// device that has stopped delivering blocks never stops the program (five blocks' time).
+constexpr uint64_t BlockWaitMilliseconds = 100;
+
+enum class StartUpResult : uint8_t { Run, Failed, Ended };
+
 void ResetProgramState() {
     QuitRequested = false;
     ModuleLoaded = false;
     CurrentFileName.clear();
 }
 
-// The command line's module is loaded here until the play list takes over that job.
+// Whether the machine has what a device needs; the Play Device list offers the same choice.
+bool DeviceAvailable(PlayDevice device) {
+    switch (device) {
+    case DeviceSoundBlaster:
+    case DeviceSbPlusLptDac:
+        return SbConfig.SbPresent;
+    case DeviceSoundBlaster2:
+        return SbConfig.SbPresent && SbConfig.DspMajor >= 2;
+    case DeviceSoundBlasterPro:
+        return SbConfig.SbPresent && SbConfig.HasProMixer;
+    case DeviceSb16Mono:
+    case DeviceSb16Stereo:
+        return SbConfig.SbPresent && SbConfig.Dsp16Bit;
+    default:
+        return true;
+    }
+}
+
+void SelectStartDevice(const ProgramOptions& options) {
+    Player.Device = options.Device;
+    Player.MixRate = options.MixRate;
+    if (!DeviceAvailable(options.Device)) {
+        std::fprintf(stderr, "corvantinelle: the sound card has no such device; playing on the "
+                             "PC Speaker\n");
+        Player.Device = DevicePcSpeaker;
+    }
+}
+
+// The command line's module is loaded and started here until the play list takes over that
+// job.
 void LoadCommandLineModule(const std::string& path) {
     LoadModule(path);
     if (LoadedModule.LoadError != LoadOk) {
@@ -38,18 +86,34 @@ void LoadCommandLineModule(const std::string& path) {
     ModuleLoaded = true;
     const PathParts parts = SplitPath(path);
     CurrentFileName = parts.Name + parts.Extension;
+    ScanSongTiming();
+    StartSong();
 }
 
-bool StartUp(const ProgramOptions& options) {
+StartUpResult StartUp(const ProgramOptions& options) {
     InstallQuitSignals();
     if (!OpenDisplay(options.Video, options.ScriptPath))
-        return false;
+        return StartUpResult::Failed;
     ClearKeyboard();
     InitGraphics();
+    // The emulated PC powers on; the engine's defaults and the card found by experiment.
+    ConfigureMachine(options.Machine);
+    ReadPrinterPorts();
     ClearModule();
+    if (DetectSoundBlaster() == DetectionResult::No8BitDma)
+        return StartUpResult::Ended; // the message is on the text screen
+    InitEngine();
+    SelectStartDevice(options);
+    InstallPcHardware();
     ResetProgramState();
-    Player.Device = options.Device;
-    Player.MixRate = options.MixRate;
+    // From here on the machine runs in real time, paced by the sound it makes.
+    AudioSink sink;
+    std::string error;
+    if (!OpenAudioSink(sink, options.Audio, error) || !StartMachineThread(std::move(sink))) {
+        std::fprintf(stderr, "corvantinelle: %s\n",
+                     error.empty() ? "the sound output cannot start" : error.c_str());
+        return StartUpResult::Failed;
+    }
     // The screen: the graphics mode, the pointer, the palette and the background, drawn with
     // the pointer hidden, then the pointer shown.
     SetGraphicsMode(PlanarMode);
@@ -59,22 +123,62 @@ bool StartUp(const ProgramOptions& options) {
     ShowMouse();
     if (!options.FileSpec.empty())
         LoadCommandLineModule(options.FileSpec);
-    return true;
+    return StartUpResult::Run;
 }
 
 void ShutDown() {
+    if (Player.Playing)
+        StopPlayback();
+    std::string error;
+    if (!StopMachineThread(error))
+        std::fprintf(stderr, "corvantinelle: %s\n", error.c_str());
+    RemovePcHardware();
+    ShutdownMachine();
     if (ModuleLoaded)
         FreeModule();
     ModuleLoaded = false;
     CloseDisplay();
 }
 
+// The frame waits for the sound interrupt to finish the next block, pumping meanwhile.
+void WaitForNextBlock() {
+    const uint8_t parity = Player.BlockParity;
+    const uint64_t start = MonotonicMilliseconds();
+    while (Player.BlockParity == parity && !QuitSignalled() &&
+           MonotonicMilliseconds() - start < BlockWaitMilliseconds)
+        WaitBriefly();
+}
+
+// Position commands change several values the sound interrupt reads: the CPU is held.
+void MovePosition(void (*command)()) {
+    if (!Player.Playing)
+        return;
+    DisableInterrupts();
+    command();
+    EnableInterrupts();
+}
+
+// The digit keys follow the screen order of the channels: 1 and 4 (mixed left) first.
+constexpr std::array<uint8_t, 4> VoiceOfDigitKey = {0, 3, 1, 2};
+
+void HandleExtendedKey(uint8_t scanCode) {
+    if (scanCode == ScanPageDown)
+        MovePosition(SkipToNextPosition);
+    else if (scanCode == ScanPageUp)
+        MovePosition(SkipToPreviousPosition);
+}
+
 } // namespace
 
 void RunFrame() {
-    // Nothing is playing, so no block paces the frame: the display's retrace does, which keeps
-    // the idle loop from spinning.
-    WaitRetrace();
+    if (Player.Playing) {
+        WaitForNextBlock();
+    } else {
+        // Nothing plays, so no block paces the frame: the display's retrace does, which keeps
+        // the idle loop from spinning.
+        WaitRetrace();
+    }
+    Player.FrameTicks = 0;
 }
 
 void HandleMouse() {
@@ -86,18 +190,47 @@ void HandleMouse() {
 void HandleKey() {
     if (!KeyWaiting())
         return;
-    const uint8_t key = ReadKeyChar();
+    uint8_t key = ReadKeyChar();
     if (key == 0) {
-        ReadKeyChar(); // the scan code of an extended key
+        HandleExtendedKey(ReadKeyChar());
         return;
     }
-    if (key == KeyEscape)
+    if (key >= 'a' && key <= 'z')
+        key = uint8_t(key - 'a' + 'A');
+    switch (key) {
+    case KeyEscape:
         QuitRequested = true;
+        break;
+    case '+':
+        RaiseMixRateKey();
+        break;
+    case '-':
+        LowerMixRateKey();
+        break;
+    case '1':
+    case '2':
+    case '3':
+    case '4': {
+        std::atomic<uint8_t>& enabled = Player.VoiceEnabled[VoiceOfDigitKey[key - '1']];
+        enabled = enabled ? 0 : 1;
+        break;
+    }
+    default:
+        break; // every other key is read and ignored
+    }
 }
 
 int RunProgram(const ProgramOptions& options) {
-    if (!StartUp(options))
+    switch (StartUp(options)) {
+    case StartUpResult::Failed:
+        ShutDown();
         return 1;
+    case StartUpResult::Ended:
+        ShutDown();
+        return 0;
+    case StartUpResult::Run:
+        break;
+    }
     while (!QuitRequested) {
         RunFrame();
         HandleKey();
@@ -105,6 +238,9 @@ int RunProgram(const ProgramOptions& options) {
         // A window closed or a signal from the terminal ends the program as Esc does.
         if (QuitSignalled())
             QuitRequested = true;
+        // The song has ended and the play list holds no further module: playback stops.
+        if (Player.Playing && Player.SongEnded)
+            StopPlayback();
     }
     ShutDown();
     return 0;

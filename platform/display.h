@@ -27,6 +27,10 @@ void ClearQuitSignal();
 // Waits, pumping, for the start of the next vertical retrace (60 Hz).
 void WaitRetrace();
 
+// One pass of a waiting loop that waits for something other than the display: pumps, then
+// gives the processor away for about a millisecond.
+void WaitBriefly();
+
 // Writes what the display shows now (the visible window through the DAC, with the mouse
 // driver's own pointer if it is showing) as an RGB PNG. False on a write error.
 bool WriteScreenshotPng(const std::string& path);

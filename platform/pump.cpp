@@ -44,3 +44,8 @@ void WaitRetrace() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
+
+void WaitBriefly() {
+    PlatformPump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}

@@ -5,6 +5,8 @@
 #include "support/mod_writer.h"
 #include "support/png_reader.h"
 #include "support/program_runner.h"
+#include "support/wav_reader.h"
+#include "support/wav_reader.h"
 
 namespace {
 
@@ -54,10 +56,28 @@ TEST(ProgramRun, PointerMovesAndScrollsTheScreen) {
     EXPECT_FALSE(isDark(image, 100, 100));
 }
 
-TEST(ProgramRun, TerminationSignalEndsInOrder) {
+// The demo module plays on the emulated PC speaker into a recording of what the machine's
+// outputs made; a termination signal ends the program in order and the recording is complete.
+TEST(ProgramRun, PlaysTheModuleAndEndsInOrderOnASignal) {
+    const std::string recording = TestTempPath("played.wav");
     const ProgramRun run =
-        RunProgramWith("--video headless", "timeout --preserve-status -s TERM 1");
+        RunProgramWith("--video headless --audio wav:" + recording + " " CORV_DEMO_MODULE,
+                       "timeout --preserve-status -s TERM 2");
     EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+
+    WavContents wav;
+    ASSERT_TRUE(ReadWav(recording, wav));
+    EXPECT_EQ(wav.Channels, 2);
+    EXPECT_EQ(wav.BitsPerSample, 16);
+    EXPECT_EQ(wav.RiffSize, wav.FileSize - 8) << "the recording was not completed";
+    ASSERT_GT(wav.Frames(), wav.SampleRate / 2) << "less than half a second recorded";
+    // The song starts within the first half second: the second half of the recording moves.
+    int lowest = 0, highest = 0;
+    for (uint32_t frame = wav.Frames() / 2; frame < wav.Frames(); ++frame) {
+        lowest = std::min(lowest, wav.Sample(frame, 0));
+        highest = std::max(highest, wav.Sample(frame, 0));
+    }
+    EXPECT_GT(highest - lowest, 1000);
 }
 
 TEST(ProgramRun, WindowWithoutDisplayNamesTheHeadlessBackEnd) {

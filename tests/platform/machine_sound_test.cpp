@@ -1,0 +1,165 @@
+// The sound path from the emulated machine to a sink, with the machine stepped by hand as the
+// machine thread would step it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/analog_mixer.h"
+#include "platform/audio_sink.h"
+#include "platform/machine.h"
+#include "platform/machine_control.h"
+#include "platform/machine_sound.h"
+#include "platform/machine_taps.h"
+#include "support/machine_fixture.h"
+#include "support/mod_writer.h"
+#include "support/wav_reader.h"
+
+using namespace machine_test;
+
+namespace {
+
+class MachineSoundTest : public MachineFixture {
+protected:
+    // Steps the machine `ms` milliseconds, writing `byte(ms)` to LPT1 at the start of each.
+    template <typename Byte> void Run(MachineSound& sound, AudioSink& sink, int ms, Byte byte) {
+        for (int i = 0; i < ms; ++i) {
+            PortOut(0x378, byte(i));
+            const uint64_t stepEnd = MachineTime() + 1'000'000;
+            AdvanceMachine(1000);
+            PlayMachineSound(sound, stepEnd, sink);
+        }
+    }
+};
+
+// Frames at 48 kHz for a span of emulated time: whole samples of the analog rate, a quarter
+// of them (rounded up) after conversion.
+uint32_t FramesFor(uint64_t ns) {
+    const uint64_t analog = ns * AnalogTicksPerNs / AnalogTicksPerSample;
+    return static_cast<uint32_t>((analog + 3) / 4);
+}
+
+// Peak of one side of frames [from, to) of a file.
+int Peak(const WavContents& wav, int side, uint32_t from, uint32_t to) {
+    int peak = 0;
+    for (uint32_t i = from; i < to; ++i) {
+        peak = std::max(peak, std::abs(wav.Sample(i, side)));
+    }
+    return peak;
+}
+
+TEST_F(MachineSoundTest, RecordsFortyEightFramesPerMillisecondOfTheMachine) {
+    PortOut(0x378, 0x80); // the DAC at rest before the sound starts
+    const std::string path = TestTempPath("machine.wav");
+    AudioSink sink;
+    std::string error;
+    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Wav, path}, error)) << error;
+    MachineSound sound;
+    ASSERT_TRUE(BeginMachineSound(sound, sink.Rate));
+    const uint64_t start = MachineTime();
+    // 250 ms: 100 ms of a 250 Hz square wave on the first port's DAC, then rest.
+    Run(sound, sink, 250, [](int ms) -> uint8_t {
+        return ms >= 100 ? 0x80 : (ms / 2) % 2 == 0 ? 0xC0 : 0x40;
+    });
+    ASSERT_TRUE(CloseAudioSink(sink, error)) << error;
+
+    WavContents wav;
+    ASSERT_TRUE(ReadWav(path, wav));
+    EXPECT_EQ(wav.Channels, 2);
+    EXPECT_EQ(wav.SampleRate, 48000u);
+    // Each step is 1 ms plus the port write's bus cycle.
+    EXPECT_EQ(MachineTime() - start, 250 * 1'001'000u);
+    ASSERT_EQ(wav.Frames(), FramesFor(250 * 1'001'000));
+    ASSERT_EQ(wav.Frames(), 12012u);
+    // LPT1 is heard on the right: a swing of +-0.25 around its resting level (a little more
+    // at the edges of the band-limited square).
+    EXPECT_GT(Peak(wav, 1, 10 * 48, 90 * 48), 7000);
+    EXPECT_LT(Peak(wav, 1, 10 * 48, 90 * 48), 10000);
+    EXPECT_EQ(Peak(wav, 0, 0, 250 * 48), 0) << "nothing on the left";
+    // Once the byte rests, the coupling lets the level settle back towards silence.
+    EXPECT_LT(Peak(wav, 1, 240 * 48, 250 * 48), Peak(wav, 1, 10 * 48, 90 * 48) / 2);
+}
+
+TEST_F(MachineSoundTest, JoinsTheMachineWhereItStands) {
+    // What happened before the sound starts leaves its state, not its sound.
+    PortOut(0x278, 0xFF);
+    AdvanceMachine(50'000);
+    const std::string path = TestTempPath("join.wav");
+    AudioSink sink;
+    std::string error;
+    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Wav, path}, error)) << error;
+    MachineSound sound;
+    ASSERT_TRUE(BeginMachineSound(sound, sink.Rate));
+    const uint64_t start = MachineTime();
+    // The first frames find LPT2 already at 0xFF: the coupling starts charged, no click.
+    Run(sound, sink, 20, [](int) -> uint8_t { return 0; });
+    ASSERT_TRUE(CloseAudioSink(sink, error));
+    WavContents wav;
+    ASSERT_TRUE(ReadWav(path, wav));
+    ASSERT_EQ(wav.Frames(), FramesFor(MachineTime() - start));
+    EXPECT_EQ(Peak(wav, 0, 0, 20 * 48), 0);
+}
+
+TEST_F(MachineSoundTest, AResetOfTheMachineGoesOnFromTheNewTime) {
+    AudioSink sink;
+    std::string error;
+    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
+    MachineSound sound;
+    ASSERT_TRUE(BeginMachineSound(sound, sink.Rate));
+    AdvanceMachine(500'000);
+    EXPECT_EQ(PlayMachineSound(sound, MachineTime(), sink), 24'000u);
+    // A step's end taken before the reset (emulated time then starts again at 0).
+    const uint64_t stepEnd = MachineTime() + 1'000'000;
+    ResetMachine();
+    AdvanceMachine(1000);
+    EXPECT_LE(PlayMachineSound(sound, stepEnd, sink), 48u);
+    const uint64_t next = MachineTime() + 1'000'000;
+    AdvanceMachine(1000);
+    EXPECT_EQ(PlayMachineSound(sound, next, sink), 48u);
+    EXPECT_TRUE(CloseAudioSink(sink, error));
+}
+
+TEST_F(MachineSoundTest, MixerGainsStartAsTheChipComesOutOfReset) {
+    struct Case {
+        uint8_t Major;
+        CardGeneration Card;
+    };
+    const Case cases[] = {{3, CardGeneration::SbPro}, {4, CardGeneration::Sb16}};
+    for (const Case& c : cases) {
+        MachineConfig config = TestConfig();
+        config.DspMajor = c.Major;
+        config.CardDma16 = c.Major == 4 ? 5 : NoDmaChannel;
+        Configure(config);
+        // The gains the chip's registers give, against the analog stage's own reset values.
+        CardMixerGains chip = PowerOnMixerGains(CardGeneration::Sb1); // all 1
+        // The SB 16's own registers hold its levels exactly; the Pro's view only the top bits.
+        for (const uint8_t reg : {0x22, 0x04, 0x26, 0x0E, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35}) {
+            ApplyMixerWrite(chip, c.Card, reg, PeekMixerRegister(reg));
+        }
+        const CardMixerGains reset = PowerOnMixerGains(c.Card);
+        EXPECT_EQ(chip.Master, reset.Master) << int{c.Major};
+        EXPECT_EQ(chip.Voice, reset.Voice) << int{c.Major};
+        EXPECT_EQ(chip.Fm, reset.Fm) << int{c.Major};
+        EXPECT_EQ(chip.OutputFilter, reset.OutputFilter) << int{c.Major};
+        EXPECT_LT(reset.Master[0], 1.0f) << "part way down";
+    }
+}
+
+TEST_F(MachineSoundTest, JoiningReadsTheMixerAsItIsNow) {
+    MachineConfig config = TestConfig(); // an SB 16
+    Configure(config);
+    machine_test::WriteMixer(0x220, 0x22, 0xFF);
+    machine_test::WriteMixer(0x220, 0x04, 0xFF);
+    machine_test::TakeTaps(); // the record of those writes is lost
+    AudioSink sink;
+    std::string error;
+    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
+    MachineSound sound;
+    ASSERT_TRUE(BeginMachineSound(sound, sink.Rate));
+    EXPECT_EQ(sound.Analog.Mixer.Master, (std::array<float, 2>{1.0f, 1.0f}));
+    EXPECT_EQ(sound.Analog.Mixer.Voice, (std::array<float, 2>{1.0f, 1.0f}));
+    EXPECT_TRUE(CloseAudioSink(sink, error));
+}
+
+} // namespace
