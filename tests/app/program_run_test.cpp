@@ -62,7 +62,7 @@ TEST(ProgramRun, PlaysTheModuleAndEndsInOrderOnASignal) {
     const std::string recording = TestTempPath("played.wav");
     const ProgramRun run =
         RunProgramWith("--video headless --audio wav:" + recording + " " CORV_DEMO_MODULE,
-                       "timeout --preserve-status -s TERM 2");
+                       "timeout --preserve-status -s TERM 5");
     EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
 
     WavContents wav;
@@ -70,7 +70,7 @@ TEST(ProgramRun, PlaysTheModuleAndEndsInOrderOnASignal) {
     EXPECT_EQ(wav.Channels, 2);
     EXPECT_EQ(wav.BitsPerSample, 16);
     EXPECT_EQ(wav.RiffSize, wav.FileSize - 8) << "the recording was not completed";
-    ASSERT_GT(wav.Frames(), wav.SampleRate / 2) << "less than half a second recorded";
+    ASSERT_GT(wav.Frames(), wav.SampleRate) << "less than a second recorded";
     // The song starts within the first half second: the second half of the recording moves.
     int lowest = 0, highest = 0;
     for (uint32_t frame = wav.Frames() / 2; frame < wav.Frames(); ++frame) {
