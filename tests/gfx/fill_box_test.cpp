@@ -177,25 +177,7 @@ std::vector<PixelPos> Checkerboard(int x1, int y1, int x2, int y2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, PatternBoxTest,
-    ::testing::Values(PatternCase{{0, 0, 15, 1},
-                                  0xAA,
-                                  1,
-                                  {{0, 0},
-                                   {2, 0},
-                                   {4, 0},
-                                   {6, 0},
-                                   {8, 0},
-                                   {10, 0},
-                                   {12, 0},
-                                   {14, 0},
-                                   {1, 1},
-                                   {3, 1},
-                                   {5, 1},
-                                   {7, 1},
-                                   {9, 1},
-                                   {11, 1},
-                                   {13, 1},
-                                   {15, 1}}},
+    ::testing::Values(PatternCase{{0, 0, 15, 1}, 0xAA, 1, Checkerboard(0, 0, 15, 1)},
                       // Aligned to the screen's byte columns, not to x1, and restarted at y1.
                       PatternCase{{3, 10, 12, 13}, 0xAA, 1, Checkerboard(3, 10, 12, 13)},
                       PatternCase{
@@ -224,25 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {17, 3},
                                    {18, 3}}},
                       // Corners swapped: the same box.
-                      PatternCase{{15, 1, 0, 0},
-                                  0xAA,
-                                  1,
-                                  {{0, 0},
-                                   {2, 0},
-                                   {4, 0},
-                                   {6, 0},
-                                   {8, 0},
-                                   {10, 0},
-                                   {12, 0},
-                                   {14, 0},
-                                   {1, 1},
-                                   {3, 1},
-                                   {5, 1},
-                                   {7, 1},
-                                   {9, 1},
-                                   {11, 1},
-                                   {13, 1},
-                                   {15, 1}}}));
+                      PatternCase{{15, 1, 0, 0}, 0xAA, 1, Checkerboard(0, 0, 15, 1)}));
 
 TEST_F(FillBoxTest, PatternBoxLeavesTheUnsetBitsUnchanged) {
     FillPlanesWithNoise(3);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,11 @@ std::vector<uint8_t> BuildModFile(const TestModule& module) {
 }
 
 std::string TestTempPath(const std::string& name) {
-    // ctest runs tests side by side in separate processes: each test gets its own names.
+    // ctest runs tests side by side in separate processes, and two builds' tests may run at
+    // once: each test process gets its own names.
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string prefix = test ? std::string(test->test_suite_name()) + "-" + test->name() : "";
+    std::string prefix = std::to_string(getpid()) + "-" +
+                         (test ? std::string(test->test_suite_name()) + "-" + test->name() : "");
     for (char& c : prefix)
         if (c == '/')
             c = '_';
