@@ -8,6 +8,7 @@
 #include "app/timing_scan.h"
 #include "modules/mod_loader.h"
 #include "platform/code_page_437.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ void PrintFacts(const Module& song, const SongDuration& duration, std::ostream& 
             continue;
         std::string name = FieldText(sample.Name);
         // Pad by characters shown, not bytes: names may hold accented letters.
-        const size_t shown = size_t(std::count_if(
-            name.begin(), name.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+        const size_t shown = platform::CountUtf8Characters(name);
         name.append(shown < 22 ? 22 - shown : 0, ' ');
         out << FormatLine("  %2d  ", i + 1) << name
             << FormatLine("  %6u  %10u  %8u  %6u  %8u\n", unsigned(sample.Length),

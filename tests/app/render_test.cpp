@@ -45,12 +45,7 @@ constexpr int LoudMono8 = ((LoudByte * 64) >> 8) + 128;     // 153 in an 8-bit m
 
 TestModule LeftNoteSong(int positions = 1) {
     TestModule m;
-    m.Samples.push_back({.Name = "flat",
-                         .LengthWords = 16,
-                         .Volume = 64,
-                         .LoopStartWords = 0,
-                         .LoopLengthWords = 16,
-                         .Data = std::vector<int8_t>(32, LoudByte)});
+    m.Samples.push_back(FlatLoopingSample(LoudByte));
     m.SongLength = uint8_t(positions);
     for (int p = 0; p < positions; ++p)
         m.Orders[size_t(p)] = uint8_t(p);

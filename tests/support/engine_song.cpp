@@ -7,12 +7,7 @@
 
 bool LoadTinySong() {
     TestModule song;
-    song.Samples.push_back({.Name = "flat",
-                            .LengthWords = 16,
-                            .Volume = 64,
-                            .LoopStartWords = 0,
-                            .LoopLengthWords = 16,
-                            .Data = std::vector<int8_t>(32, TinySongSampleValue)});
+    song.Samples.push_back(FlatLoopingSample(TinySongSampleValue));
     song.SongLength = 1;
     song.Patterns.resize(1);
     song.Patterns[0][0][0] = {.Sample = 1, .Period = TinySongPeriod};

@@ -28,6 +28,15 @@ int PatternsInFile(const TestModule& module) {
 
 } // namespace
 
+TestSample FlatLoopingSample(int8_t value) {
+    return {.Name = "flat",
+            .LengthWords = 16,
+            .Volume = 64,
+            .LoopStartWords = 0,
+            .LoopLengthWords = 16,
+            .Data = std::vector<int8_t>(32, value)};
+}
+
 size_t PatternDataOffset(const TestModule& module) {
     return module.Tag.empty() ? 600 : 1084;
 }

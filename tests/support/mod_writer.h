@@ -17,6 +17,9 @@ struct TestSample {
     std::vector<int8_t> Data;
 };
 
+// A sample of 32 bytes all of one value, looping over its whole length: a steady level.
+TestSample FlatLoopingSample(int8_t value);
+
 struct TestCell {
     uint8_t Sample = 0; // 1..31, 0 = none
     uint16_t Period = 0;
