@@ -22,6 +22,8 @@ constexpr std::string_view Usage =
     "  --card CARD           the emulated sound card: none, sb, sb2, sbpro, sb16, or\n"
     "                        VERSION[@PORT][,iIRQ][,dDMA8][,hDMA16] (default: 4.05@220,i5,d1,h5)\n"
     "  --audio sdl|null|wav:FILE  where the sound goes (default: sdl, the sound device)\n"
+    "  --line-in capture|none|wav:FILE  what the card records (default: capture, the\n"
+    "                        sound input, opened only when the program records)\n"
     "  --video sdl|headless  where the screen is shown (default: sdl, a window)\n"
     "  --script FILE         replay timed input events from FILE\n"
     "  --help                show this text and exit\n"
@@ -134,6 +136,11 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
         } else if (TakeValue(arguments, i, "--audio", value)) {
             if (!ParseAudioOption(value, options.Audio, error)) {
                 error = "--audio: " + error;
+                return false;
+            }
+        } else if (TakeValue(arguments, i, "--line-in", value)) {
+            if (!ParseLineInOption(value, options.LineIn, error)) {
+                error = "--line-in: " + error;
                 return false;
             }
         } else if (TakeValue(arguments, i, "--script", value)) {

@@ -9,6 +9,7 @@
 #include "engine/player_state.h"
 #include "platform/audio_sink.h"
 #include "platform/display.h"
+#include "platform/line_in.h"
 #include "platform/machine_control.h"
 
 // `--max-seconds`: the longest render, by default an hour of sound.
@@ -28,9 +29,11 @@ struct ProgramOptions {
     // The device and requested mixing rate playback starts with (also the render's).
     PlayDevice Device = DevicePcSpeaker;
     uint16_t MixRate = DefaultMixRate;
-    // `--card`: the emulated machine's sound card; `--audio`: where its sound goes.
+    // `--card`: the emulated machine's sound card; `--audio`: where its sound goes;
+    // `--line-in`: what its input records.
     MachineConfig Machine;
     AudioOption Audio;
+    LineInOption LineIn;
 };
 
 // Exit status for a command line that cannot be used.

@@ -21,6 +21,7 @@
 #include "platform/display.h"
 #include "platform/dos_paths.h"
 #include "platform/keyboard.h"
+#include "platform/line_in.h"
 #include "platform/machine.h"
 #include "platform/machine_thread.h"
 #include "platform/quit_signals.h"
@@ -98,6 +99,11 @@ StartUpResult StartUp(const ProgramOptions& options) {
     InitGraphics();
     // The emulated PC powers on; the engine's defaults and the card found by experiment.
     ConfigureMachine(options.Machine);
+    std::string error;
+    if (!ConnectLineIn(options.LineIn, error)) {
+        std::fprintf(stderr, "corvantinelle: --line-in: %s\n", error.c_str());
+        return StartUpResult::Failed;
+    }
     ReadPrinterPorts();
     ClearModule();
     if (DetectSoundBlaster() == DetectionResult::No8BitDma)
@@ -108,7 +114,6 @@ StartUpResult StartUp(const ProgramOptions& options) {
     ResetProgramState();
     // From here on the machine runs in real time, paced by the sound it makes.
     AudioSink sink;
-    std::string error;
     if (!OpenAudioSink(sink, options.Audio, error) || !StartMachineThread(std::move(sink))) {
         std::fprintf(stderr, "corvantinelle: %s\n",
                      error.empty() ? "the sound output cannot start" : error.c_str());
@@ -133,6 +138,7 @@ void ShutDown() {
     if (!StopMachineThread(error))
         std::fprintf(stderr, "corvantinelle: %s\n", error.c_str());
     RemovePcHardware();
+    DisconnectLineIn();
     ShutdownMachine();
     if (ModuleLoaded)
         FreeModule();

@@ -80,6 +80,12 @@ float Sb16VolumeGain(uint8_t level) {
 }
 
 CardMixerGains PowerOnMixerGains(CardGeneration card) {
+    CardMixerGains gains; // master, voice and FM at full
+    gains.OutputFilter = card == CardGeneration::SbPro;
+    return gains;
+}
+
+CardMixerGains ResetMixerGains(CardGeneration card) {
     CardMixerGains gains;
     if (card == CardGeneration::SbPro) {
         const float g = ProVolumeGain(ProResetLevel);
@@ -94,7 +100,7 @@ CardMixerGains PowerOnMixerGains(CardGeneration card) {
 
 void ApplyMixerWrite(CardMixerGains& gains, CardGeneration card, uint8_t reg, uint8_t readBack) {
     if (reg == 0x00) {
-        gains = PowerOnMixerGains(card);
+        gains = ResetMixerGains(card);
     } else if (card == CardGeneration::SbPro) {
         ApplyPro(gains, reg, readBack);
     } else if (card == CardGeneration::Sb16) {

@@ -23,8 +23,10 @@ struct CardMixerGains {
     bool OutputFilter = false;
 };
 
-// The gains of a card's mixer after power-on or a mixer reset (register 0).
+// The gains of a card's mixer when the machine starts (the levels its set-up program leaves:
+// full; emulated_mixer.cpp) and after a mixer reset (register 0: the chip's reset levels).
 CardMixerGains PowerOnMixerGains(CardGeneration card);
+CardMixerGains ResetMixerGains(CardGeneration card);
 
 // A mixer register written: `readBack` is what the register reads back after the write.
 void ApplyMixerWrite(CardMixerGains& gains, CardGeneration card, uint8_t reg, uint8_t readBack);

@@ -128,6 +128,9 @@ void ApplyEvent(AnalogOutput& a, const TapEvent& e) {
     case TapSource::DspSpeaker:
         a.DspSpeakerOn = e.Value != 0;
         return;
+    case TapSource::DspReset:
+        a.DspHeld = {};
+        return;
     case TapSource::LptData: {
         AnalogPrinterPort& port = a.Printer[e.Unit & 1];
         port.Data = static_cast<uint8_t>(e.Value);
@@ -260,6 +263,20 @@ Stereo OtherLevel(const AnalogOutput& a, uint64_t t) {
     return level;
 }
 
+// One output frame from the mean levels of a sample: the card's through its output filter.
+void PushFrame(AnalogOutput& a, Stereo card, Stereo other, std::vector<float>& frames) {
+    if (a.Card == CardGeneration::SbPro) {
+        // On a Pro the filter runs all the time, so switching it keeps its state continuous.
+        const float left = FilterLowPass(a.OutputFilter, 0, card.Left);
+        const float right = FilterLowPass(a.OutputFilter, 1, card.Right);
+        if (a.Mixer.OutputFilter) {
+            card = {left, right};
+        }
+    }
+    frames.push_back(card.Left + other.Left);
+    frames.push_back(card.Right + other.Right);
+}
+
 void PowerOnDevices(AnalogOutput& a) {
     a.DspHeld = {};
     a.DspSpeakerOn = false;
@@ -335,21 +352,39 @@ size_t RenderAnalogOutput(AnalogOutput& analog, uint64_t ns, std::vector<float>&
     }
     const uint64_t count = (until - analog.Position) / AnalogTicksPerSample;
     const std::vector<TapEvent>& pending = analog.Pending;
-    const bool filtered = analog.Card == CardGeneration::SbPro;
     size_t next = 0;
-    for (uint64_t i = 0; i < count; ++i) {
+    auto applyDue = [&](uint64_t t) {
+        while (next < pending.size() && Ticks(pending[next]) <= t) {
+            ApplyEvent(analog, pending[next++]);
+        }
+    };
+    // The first time after t at which a level may change: an event or an edge of its own.
+    auto nextChange = [&](uint64_t t) {
+        const uint64_t event = next < pending.size() ? Ticks(pending[next]) : Never;
+        return std::min({event, SpeakerChange(analog.Speaker, t), FmChange(analog.Fm, t)});
+    };
+    for (uint64_t i = 0; i < count;) {
         const uint64_t start = analog.Position;
+        applyDue(start);
+        const uint64_t change = nextChange(start);
+        if (change - start >= AnalogTicksPerSample) {
+            // Nothing changes for a run of whole samples: they all hold the levels of now.
+            const uint64_t run = std::min((change - start) / AnalogTicksPerSample, count - i);
+            const Stereo card = CardLevel(analog);
+            const Stereo other = OtherLevel(analog, start);
+            for (uint64_t k = 0; k < run; ++k) {
+                PushFrame(analog, card, other, frames);
+            }
+            analog.Position += run * AnalogTicksPerSample;
+            i += run;
+            continue;
+        }
+        // Levels change within this sample: each counts for the part of it that it holds.
         const uint64_t end = start + AnalogTicksPerSample;
         double card[2] = {0, 0}, other[2] = {0, 0};
         for (uint64_t t = start; t < end;) {
-            while (next < pending.size() && Ticks(pending[next]) <= t) {
-                ApplyEvent(analog, pending[next++]);
-            }
-            uint64_t stop = end;
-            if (next < pending.size()) {
-                stop = std::min(stop, Ticks(pending[next]));
-            }
-            stop = std::min({stop, SpeakerChange(analog.Speaker, t), FmChange(analog.Fm, t)});
+            applyDue(t);
+            const uint64_t stop = std::min(end, nextChange(t));
             const auto span = static_cast<double>(stop - t);
             const Stereo c = CardLevel(analog);
             const Stereo o = OtherLevel(analog, t);
@@ -359,15 +394,12 @@ size_t RenderAnalogOutput(AnalogOutput& analog, uint64_t ns, std::vector<float>&
             other[1] += o.Right * span;
             t = stop;
         }
-        for (int side = 0; side < 2; ++side) {
-            const auto cardMean = static_cast<float>(card[side] / AnalogTicksPerSample);
-            // The filter runs all the time, so switching it keeps its state continuous.
-            const float lowPassed = FilterLowPass(analog.OutputFilter, side, cardMean);
-            const bool useFilter = filtered && analog.Mixer.OutputFilter;
-            frames.push_back((useFilter ? lowPassed : cardMean) +
-                             static_cast<float>(other[side] / AnalogTicksPerSample));
-        }
+        constexpr auto Period = static_cast<double>(AnalogTicksPerSample);
+        PushFrame(
+            analog, {static_cast<float>(card[0] / Period), static_cast<float>(card[1] / Period)},
+            {static_cast<float>(other[0] / Period), static_cast<float>(other[1] / Period)}, frames);
         analog.Position = end;
+        ++i;
     }
     analog.Pending.erase(analog.Pending.begin(),
                          analog.Pending.begin() + static_cast<std::ptrdiff_t>(next));

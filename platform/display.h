@@ -27,8 +27,10 @@ void ClearQuitSignal();
 // Waits, pumping, for the start of the next vertical retrace (60 Hz).
 void WaitRetrace();
 
-// One pass of a waiting loop that waits for something other than the display: pumps, then
-// gives the processor away for about a millisecond.
+// One pass of a waiting loop that waits for something other than the display, such as the
+// sound interrupt's next block: pumps, then gives the processor away until the machine serves
+// an interrupt, for at most BriefWaitMicroseconds (input is still read 250 times a second).
+constexpr uint32_t BriefWaitMicroseconds = 4000;
 void WaitBriefly();
 
 // Writes what the display shows now (the visible window through the DAC, with the mouse

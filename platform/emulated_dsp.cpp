@@ -152,8 +152,8 @@ int32_t Level(uint16_t raw, bool wide, bool isSigned) {
     return isSigned ? int32_t{static_cast<int8_t>(byte)} * 256 : (int32_t{byte} - 128) * 256;
 }
 
-uint8_t ReadInput(uint8_t side) {
-    return InputSource != nullptr ? InputSource(side == Both ? Left : side) : 0x80;
+uint8_t ReadInput(uint64_t t, uint8_t side) {
+    return InputSource != nullptr ? InputSource(t, side == Both ? Left : side) : 0x80;
 }
 
 uint8_t SideOfNextSample(const Transfer& x) {
@@ -207,7 +207,7 @@ bool MoveSample(uint64_t t) {
         }
         RecordTapAt(t, TapSource::DspSample, 0, side, Level(raw, x.Wide, x.Signed), raw);
     } else {
-        uint8_t sample = ReadInput(side);
+        uint8_t sample = ReadInput(t, side);
         if (x.Signed) {
             sample ^= 0x80;
         }
@@ -328,7 +328,7 @@ void Execute(uint8_t command) {
     case 0x1C:
         return Start(Flow::Output, false, false, true, false, blockSamples);
     case 0x20:
-        return Push(ReadInput(Both));
+        return Push(ReadInput(Now, Both));
     case 0x24:
         return Start(Flow::Input, false, false, false, false, LengthParameter(0));
     case 0x2C:
@@ -426,6 +426,7 @@ void WriteReset(uint8_t value) {
             SetInterrupt(false, false);
             SetInterrupt(true, false);
             SetSpeaker(false);
+            RecordTap(TapSource::DspReset, 0, Both, 0, 0);
         }
     } else if (Dsp.Reset == ResetState::Held) {
         Dsp.Reset = ResetState::Starting;

@@ -175,6 +175,17 @@ uint8_t ReadSb16(uint8_t reg) {
 void PowerOn() {
     Selected = 0;
     ResetRegisters();
+    // A DOS machine with a card runs the card's set-up program from its start-up files, and
+    // that leaves the volumes up; the machine starts as it left them: master, voice and FM at
+    // full. (Left at the chip's reset levels, the card would play 24 to 28 dB below the
+    // printer-port and speaker outputs.) A write to register 0 still gives the reset levels.
+    if (Generation() == CardGeneration::SbPro) {
+        Registers[0x22] = Registers[0x04] = Registers[0x26] = 0xEE;
+    } else {
+        for (uint8_t reg = 0x30; reg <= 0x35; ++reg) {
+            Registers[reg] = 0xF8;
+        }
+    }
 }
 
 void SelectRegister(uint8_t reg) {

@@ -37,6 +37,11 @@ void EnableInterrupts();
 // it waits that bound and serves nothing. Inside a handler it returns at once.
 void HaltUntilInterrupt();
 
+// The foreground has nothing to do for a while: under a machine thread it sleeps until the next
+// interrupt has been served or `microseconds` of real time have passed; with nothing else
+// running the machine it sleeps that long.
+void IdleUntilInterrupt(uint32_t microseconds);
+
 // The host bytes that stand for emulated memory from linearAddress on, for the DMA
 // controllers. A later mapping of the same address replaces the earlier one; bytes = 0 (or a
 // null host pointer) removes it. The mapping stays until removed or ShutdownMachine.

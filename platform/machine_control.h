@@ -89,11 +89,11 @@ void InjectInterruptOnNextEnable(uint8_t line);
 // Who advances the machine; see the top of this file.
 void SetMachineThreadDriven(bool threadDriven);
 
-// What the DSP's converter reads, one unsigned 8-bit sample per call (0x80 is silence), for
-// channel 0 (left, or the only one) or 1 (right). Called under the CPU lock, on whichever
-// thread moves the machine on (the machine thread, or the foreground through its port
-// accesses). Null (the default) is a silent input.
-using DspInputSource = uint8_t (*)(uint8_t channel);
+// What the DSP's converter reads, one unsigned 8-bit sample per call (0x80 is silence), at
+// emulated time `ns`, for channel 0 (left, or the only one) or 1 (right). Called under the CPU
+// lock, on whichever thread moves the machine on (the machine thread, or the foreground through
+// its port accesses). Null (the default) is a silent input.
+using DspInputSource = uint8_t (*)(uint64_t ns, uint8_t channel);
 void SetDspInputSource(DspInputSource source);
 
 // The `--card` option. Forms (letters in any case, ports in hexadecimal):

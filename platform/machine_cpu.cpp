@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/emulated_bios.h"
 #include "platform/emulated_pic.h"
@@ -39,6 +40,19 @@ std::atomic<bool> ThreadDriven{false};
 std::atomic<uint64_t> Served{0};
 std::mutex HaltMutex;
 std::condition_variable HaltSignal;
+// Set by a foreground wait. Only the first interrupt served after it wakes the waiter: a
+// timer-driven output is served tens of thousands of times a second, and one wake-up is all
+// a wait needs. (Both atomics are sequentially consistent: a waiter that sets the flag before
+// it reads Served either sees the server's increment or is seen by the server.)
+std::atomic<bool> WakeWanted{false};
+
+// Under a machine thread: waits until an interrupt is served or the time passes.
+void WaitForServedInterrupt(std::chrono::microseconds time) {
+    std::unique_lock<std::mutex> wait(HaltMutex);
+    WakeWanted.store(true);
+    const uint64_t seen = Served.load();
+    HaltSignal.wait_for(wait, time, [seen] { return Served.load() != seen; });
+}
 
 // Two ticks of the standard timer rate: HLT's bound.
 constexpr uint64_t HaltBoundClocks = 2 * 65536;
@@ -96,7 +110,7 @@ void CallInterruptHandler(uint8_t vector) {
     --HandlerNesting;
     HandlerInterruptsOn = interruptedFlag;
     Served.fetch_add(1);
-    if (ThreadDriven.load()) {
+    if (WakeWanted.load() && WakeWanted.exchange(false)) {
         { const std::lock_guard<std::mutex> wake(HaltMutex); }
         HaltSignal.notify_all();
     }
@@ -176,9 +190,7 @@ void HaltUntilInterrupt() {
         return;
     }
     if (ThreadDriven.load()) {
-        const uint64_t seen = Served.load();
-        std::unique_lock<std::mutex> wait(HaltMutex);
-        HaltSignal.wait_for(wait, HaltBoundRealTime, [seen] { return Served.load() != seen; });
+        WaitForServedInterrupt(HaltBoundRealTime);
         return;
     }
     const std::lock_guard<std::recursive_mutex> hold(Cpu);
@@ -189,6 +201,14 @@ void HaltUntilInterrupt() {
     while (Served.load() == seen && Now < bound) {
         const uint64_t next = NextDeviceEvent();
         RunAndServeUntil(next < bound ? next : bound);
+    }
+}
+
+void IdleUntilInterrupt(uint32_t microseconds) {
+    if (ThreadDriven.load()) {
+        WaitForServedInterrupt(std::chrono::microseconds(microseconds));
+    } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 
 #include "platform/machine_control.h"
@@ -22,24 +23,26 @@ std::mutex StopMutex;
 std::condition_variable StopSignal;
 bool StopWanted = false;
 
-constexpr auto IdleWait = std::chrono::milliseconds(1);
-
 bool Stopping() {
     const std::lock_guard<std::mutex> hold(StopMutex);
     return StopWanted;
 }
 
-// Sleeps a little, waking at once when a stop is asked for; false then.
-bool IdleUnlessStopped() {
+// Sleeps, waking at once when a stop is asked for; false then.
+bool IdleUnlessStopped(std::chrono::microseconds time) {
     std::unique_lock<std::mutex> wait(StopMutex);
-    return !StopSignal.wait_for(wait, IdleWait, [] { return StopWanted; });
+    return !StopSignal.wait_for(wait, time, [] { return StopWanted; });
 }
 
 void RunMachine() {
     const uint64_t target = uint64_t{Sink.Rate} * MachineQueueTargetMs / 1000;
     while (!Stopping()) {
-        if (QueuedAudioFrames(Sink) >= target) {
-            if (!IdleUnlessStopped()) {
+        const uint64_t queued = QueuedAudioFrames(Sink);
+        if (queued >= target) {
+            // Full: sleep until MachineRefillMs have played below the target, then make them
+            // in one go (waking for every step would cost more than the steps).
+            const uint64_t excess = (queued - target) * 1'000'000 / Sink.Rate;
+            if (!IdleUnlessStopped(std::chrono::microseconds(excess + MachineRefillMs * 1000))) {
                 break;
             }
             continue;
@@ -73,6 +76,7 @@ bool StartMachineThread(AudioSink&& sink) {
     }
     SetMachineThreadDriven(true);
     Thread = std::thread(RunMachine);
+    pthread_setname_np(Thread.native_handle(), "machine"); // for profilers and benchmarks
     return true;
 }
 

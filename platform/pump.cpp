@@ -1,9 +1,11 @@
 #include "platform/display.h"
 
 #include "platform/bios_clock.h"
+#include "platform/machine.h"
 #include "platform/script_replay.h"
 #include "platform/sdl_display.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -36,16 +38,19 @@ void PlatformPump() {
 // starts where one sixtieth of a second begins. The wait is at most that long.
 void WaitRetrace() {
     const uint64_t next = RefreshPeriod() + 1;
+    const uint64_t due = (next * 1000 + RetraceHz - 1) / RetraceHz; // its first millisecond
     for (;;) {
         PlatformPump();
-        if (RefreshPeriod() >= next) {
+        const uint64_t now = MonotonicMilliseconds();
+        if (now >= due) {
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const uint64_t sleep = std::min<uint64_t>(due - now, BriefWaitMicroseconds / 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
     }
 }
 
 void WaitBriefly() {
     PlatformPump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    IdleUntilInterrupt(BriefWaitMicroseconds);
 }

@@ -26,7 +26,7 @@ struct Resampler {
     // Output frame n sits at input position n x Advance / Phases.
     uint32_t Phases = 1, Advance = 1;
     uint32_t Taps = 0;
-    std::vector<float> Coefficients; // Phases rows of Taps
+    std::vector<float> Coefficients; // Phases rows of Taps, each tap twice (left, right)
     // Input frames (interleaved left, right) from the oldest the next output needs.
     std::vector<float> History;
     size_t Base = 0;    // the newest input frame the next output uses, counted in History

@@ -3,14 +3,13 @@
 
 #include "platform/sdl_audio_sink.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
 
 #include "platform/audio_sink.h"
+#include "platform/sdl_audio_device.h"
 
 namespace {
 
@@ -55,28 +54,10 @@ void FillFromRing(void* userdata, Uint8* stream, int length) {
 } // namespace
 
 std::shared_ptr<SdlAudioDevice> OpenSdlAudio(uint32_t rate, std::string& reason) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reason = SDL_GetError();
-        return nullptr;
-    }
     auto device = std::make_shared<SdlAudioDevice>();
-    SDL_AudioSpec wanted{};
-    wanted.freq = static_cast<int>(rate);
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = DeviceBufferFrames;
-    wanted.callback = FillFromRing;
-    wanted.userdata = device.get();
-    SDL_AudioSpec obtained{};
-    // No changes allowed: SDL converts to whatever the device really plays.
-    device->Id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device->Id == 0) {
-        reason = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    SDL_PauseAudioDevice(device->Id, 0);
-    return device;
+    device->Id = StartSdlAudioDevice(
+        {false, rate, AUDIO_S16SYS, DeviceBufferFrames, FillFromRing, device.get()}, reason);
+    return device->Id != 0 ? device : nullptr;
 }
 
 uint64_t SdlQueuedFrames(const SdlAudioDevice& device) {
@@ -102,9 +83,5 @@ void WriteSdlAudio(SdlAudioDevice& device, std::span<const float> frames) {
 }
 
 void CloseSdlAudio(SdlAudioDevice& device) {
-    if (device.Id != 0) {
-        SDL_CloseAudioDevice(device.Id);
-        device.Id = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    StopSdlAudioDevice(device.Id);
 }

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Sets up, builds and runs every test: the normal build, the address and undefined-behaviour
-# sanitizer build, and a short run of each fuzz target.
+# sanitizer build, the thread sanitizer build, and a short run of each fuzz target.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -14,6 +14,10 @@ echo "== Sanitizer build and test"
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCORV_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
     ctest --test-dir build-asan --output-on-failure -j 2
+
+echo "== Thread sanitizer build and test"
+bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DCORV_TSAN=ON
+TSAN_OPTIONS=second_deadlock_stack=1 ctest --test-dir build-tsan --output-on-failure -j 2
 
 echo "== Fuzz targets (${CORV_FUZZ_SECONDS:-30} s each)"
 CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=Debug \

@@ -122,6 +122,8 @@ TEST(Options, CommandLines) {
         {{"--max-seconds", "0"}, false},
         {{"--max-seconds", "86401"}, false},
         {{"--max-seconds", "1.5"}, false},
+        {{"--line-in", "wav:in.wav"}, true, "", DisplayBackend::Sdl, "", false},
+        {{"--line-in", "mic"}, false},
     };
     for (const OptionCase& c : cases) {
         std::string joined;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "support/mod_writer.h"
 #include "support/png_reader.h"
 #include "support/program_runner.h"
-#include "support/wav_reader.h"
 #include "support/wav_reader.h"
 
 namespace {
@@ -149,3 +151,36 @@ TEST(ProgramRun, InfoNamesABackwardJumpAndThePositionsPlayed) {
 }
 
 } // namespace
+
+// Every output device plays the demo module audibly from the command line, through the rate
+// keys and a position skip, and ends on Esc; the card's devices are about as loud as the
+// printer-port and speaker ones (the emulated card starts with its volumes up).
+class EveryDeviceRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryDeviceRun, PlaysAudiblyAndEndsOnEsc) {
+    const int device = GetParam();
+    const std::string recording = TestTempPath("device" + std::to_string(device) + ".wav");
+    const std::string script = WriteTempText(
+        "device.script", "wait 500\nkey +\nkey -\nwait 100\nkey pgdn\nwait 700\nkey esc\n");
+    const ProgramRun run =
+        RunProgramWith("--video headless --device " + std::to_string(device) +
+                       " --audio wav:" + recording + " --script " + script + " " CORV_DEMO_MODULE);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+
+    WavContents wav;
+    ASSERT_TRUE(ReadWav(recording, wav));
+    ASSERT_GT(wav.Frames(), wav.SampleRate) << "less than a second recorded";
+    // The loudness of the last half second, both sides, in decibels below full scale.
+    double sum = 0;
+    const uint32_t from = wav.Frames() - wav.SampleRate / 2;
+    for (uint32_t frame = from; frame < wav.Frames(); ++frame) {
+        for (int side = 0; side < 2; ++side) {
+            sum += std::pow(wav.Sample(frame, side) / 32768.0, 2);
+        }
+    }
+    const double db = 10 * std::log10(sum / (2.0 * (wav.Frames() - from)) + 1e-12);
+    EXPECT_GT(db, -40) << "device " << device;
+    EXPECT_LT(db, -10) << "device " << device;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, EveryDeviceRun, ::testing::Range(0, 11));

@@ -270,9 +270,9 @@ TEST_F(AnalogOutputTest, FmOperatorIsAHeldSineInStepsOfThreeQuartersOfADecibel) 
     }
 
     // On an SB 16 the chip is the card's and goes through its FM and master volumes (24 of 31
-    // after reset: -14 dB each).
+    // after a mixer reset: -14 dB each).
     Power(CardGeneration::Sb16);
-    Feed({Event(0, TapSource::FmFrequency, 0, 0, 1 << 18, 0)});
+    Feed({Event(0, TapSource::FmFrequency, 0, 0, 1 << 18, 0), Mixer(0, 0x00, 0x00)});
     EXPECT_NEAR(Render(1 * Ms).L.back(), std::pow(10.0, -28.0 / 20), 1e-5);
 }
 
@@ -328,6 +328,12 @@ TEST_F(AnalogOutputTest, DspHoldsEachSampleForItsPeriod) {
     EXPECT_FLOAT_EQ(stereo.R[10], -0.25f);
     EXPECT_FLOAT_EQ(stereo.L.back(), 0.0f);
     EXPECT_FLOAT_EQ(stereo.R.back(), -0.25f);
+
+    // A reset puts the converter back at its middle, on both sides.
+    Feed({Event(1 * Ms, TapSource::DspReset, 0, Both, 0)});
+    const Sides reset = Render(2 * Ms);
+    EXPECT_FLOAT_EQ(reset.L.back(), 0.0f);
+    EXPECT_FLOAT_EQ(reset.R.back(), 0.0f);
 }
 
 TEST_F(AnalogOutputTest, SpeakerSwitchMutesTheDspBeforeTheSb16) {
@@ -352,12 +358,16 @@ TEST_F(AnalogOutputTest, MixerVolumesScaleTheDsp) {
         float LeftDb, RightDb;
     };
     const Case cases[] = {
-        {CardGeneration::Sb16, {}, -28, -28}, // reset: master and voice at 24 of 31
-        {CardGeneration::Sb16, {Mixer(0, 0x30, 0xF8), Mixer(0, 0x32, 0xF8)}, 0, -28},
+        {CardGeneration::Sb16, {}, 0, 0},                         // as the machine starts: at full
+        {CardGeneration::Sb16, {Mixer(0, 0x00, 0x00)}, -28, -28}, // reset: 24 of 31
+        {CardGeneration::Sb16,
+         {Mixer(0, 0x00, 0x00), Mixer(0, 0x30, 0xF8), Mixer(0, 0x32, 0xF8)},
+         0,
+         -28},
         {CardGeneration::Sb16, {Mixer(0, 0x22, 0xFF), Mixer(0, 0x04, 0xF7)}, 0, -32},
-        {CardGeneration::SbPro, {}, -24, -24}, // reset: 4 of 7
+        {CardGeneration::SbPro, {}, 0, 0},
         {CardGeneration::SbPro, {Mixer(0, 0x22, 0xFF), Mixer(0, 0x04, 0xBB)}, -8, -8},
-        {CardGeneration::SbPro, {Mixer(0, 0x22, 0xF3)}, -12, -36},
+        {CardGeneration::SbPro, {Mixer(0, 0x22, 0xF3)}, 0, -24},
         {CardGeneration::SbPro, {Mixer(0, 0x22, 0xFF), Mixer(0, 0x00, 0x00)}, -24, -24},
         {CardGeneration::Sb2, {}, 0, 0}, // no mixer
     };

@@ -248,7 +248,7 @@ TEST_F(EmulatedDmaTest, SingleCycleChannelCountsDownAndMasksItselfAtTerminalCoun
 }
 
 uint8_t InputRamp = 0;
-uint8_t RampInput(uint8_t channel) {
+uint8_t RampInput(uint64_t, uint8_t channel) {
     return static_cast<uint8_t>(InputRamp++ + channel * 100);
 }
 

@@ -172,7 +172,7 @@ TEST_F(EmulatedDspTest, WithoutACardEveryCardPortReadsFF) {
 
 struct MasterCase {
     uint8_t Major, Minor;
-    uint8_t PowerOn; // register 0x22 as the card comes up
+    uint8_t PowerOn; // register 0x22 as the machine starts
     uint8_t AfterF2; // what 0xF2 written to it reads back as
 };
 
@@ -181,8 +181,8 @@ TEST_F(EmulatedDspTest, MasterVolumeReadBackTellsWhichMixerThereIs) {
     constexpr std::array<MasterCase, 4> cases = {{
         {1, 5, 0xFF, 0xFF},
         {2, 1, 0xFF, 0xFF},
-        {3, 2, 0x99, 0xF3}, // Pro: unused bits 4 and 0 read as 1
-        {4, 5, 0xCC, 0xF2}, // SB 16: the nibbles as written
+        {3, 2, 0xFF, 0xF3}, // Pro: unused bits 4 and 0 read as 1
+        {4, 5, 0xFF, 0xF2}, // SB 16: the nibbles as written
     }};
     for (const MasterCase& c : cases) {
         SCOPED_TRACE(c.Major);
@@ -238,8 +238,9 @@ TEST_F(EmulatedDspTest, Sb16KeepsProVolumesInItsOwnRegisters) {
     EXPECT_EQ(ReadMixer(0x220, 0x80), 0x02) << "jumpered to line 5";
     EXPECT_EQ(ReadMixer(0x220, 0x81), 0x22) << "channels 1 and 5";
 
-    WriteMixer(0x220, 0x00, 0x00); // mixer reset
+    WriteMixer(0x220, 0x00, 0x00); // mixer reset: the chip's own levels, 24 of 31
     EXPECT_EQ(ReadMixer(0x220, 0x22), 0xCC);
+    EXPECT_EQ(ReadMixer(0x220, 0x32), 0xC0);
 }
 
 TEST_F(EmulatedDspTest, MixerWritesAreRecordedAsTheyReadBack) {

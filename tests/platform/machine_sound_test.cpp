@@ -120,7 +120,7 @@ TEST_F(MachineSoundTest, AResetOfTheMachineGoesOnFromTheNewTime) {
     EXPECT_TRUE(CloseAudioSink(sink, error));
 }
 
-TEST_F(MachineSoundTest, MixerGainsStartAsTheChipComesOutOfReset) {
+TEST_F(MachineSoundTest, MixerGainsStartWhereTheChipStarts) {
     struct Case {
         uint8_t Major;
         CardGeneration Card;
@@ -131,17 +131,28 @@ TEST_F(MachineSoundTest, MixerGainsStartAsTheChipComesOutOfReset) {
         config.DspMajor = c.Major;
         config.CardDma16 = c.Major == 4 ? 5 : NoDmaChannel;
         Configure(config);
-        // The gains the chip's registers give, against the analog stage's own reset values.
+        // The gains the chip's registers give, against the analog stage's own start values.
         CardMixerGains chip = PowerOnMixerGains(CardGeneration::Sb1); // all 1
         // The SB 16's own registers hold its levels exactly; the Pro's view only the top bits.
         for (const uint8_t reg : {0x22, 0x04, 0x26, 0x0E, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35}) {
             ApplyMixerWrite(chip, c.Card, reg, PeekMixerRegister(reg));
         }
-        const CardMixerGains reset = PowerOnMixerGains(c.Card);
-        EXPECT_EQ(chip.Master, reset.Master) << int{c.Major};
-        EXPECT_EQ(chip.Voice, reset.Voice) << int{c.Major};
-        EXPECT_EQ(chip.Fm, reset.Fm) << int{c.Major};
-        EXPECT_EQ(chip.OutputFilter, reset.OutputFilter) << int{c.Major};
+        const CardMixerGains start = PowerOnMixerGains(c.Card);
+        EXPECT_EQ(chip.Master, start.Master) << int{c.Major};
+        EXPECT_EQ(chip.Voice, start.Voice) << int{c.Major};
+        EXPECT_EQ(chip.Fm, start.Fm) << int{c.Major};
+        EXPECT_EQ(chip.OutputFilter, start.OutputFilter) << int{c.Major};
+        EXPECT_EQ(start.Master[0], 1.0f) << "at full, as a set-up program leaves it";
+
+        // A mixer reset: the chip's reset levels, on both sides of the record.
+        machine_test::WriteMixer(0x220, 0x00, 0x00);
+        CardMixerGains afterReset = PowerOnMixerGains(CardGeneration::Sb1);
+        for (const uint8_t reg : {0x22, 0x04, 0x26, 0x0E, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35}) {
+            ApplyMixerWrite(afterReset, c.Card, reg, PeekMixerRegister(reg));
+        }
+        const CardMixerGains reset = ResetMixerGains(c.Card);
+        EXPECT_EQ(afterReset.Master, reset.Master) << int{c.Major};
+        EXPECT_EQ(afterReset.Voice, reset.Voice) << int{c.Major};
         EXPECT_LT(reset.Master[0], 1.0f) << "part way down";
     }
 }

@@ -83,6 +83,12 @@ TEST_F(MachineThreadTest, RunsTheMachineAndServesItsInterruptsOnItsOwnThread) {
     const int seen = TimerCalls.load();
     HaltUntilInterrupt();
     EXPECT_GT(TimerCalls.load(), seen) << "HLT waits for the thread's next interrupt";
+    // An idle foreground is woken by the next interrupt, long before its bound of a minute.
+    const int idleFrom = TimerCalls.load();
+    const Clock::time_point idleStart = Clock::now();
+    IdleUntilInterrupt(60'000'000);
+    EXPECT_GT(TimerCalls.load(), idleFrom);
+    EXPECT_LT(Clock::now() - idleStart, WaitLimit);
 
     std::string error;
     ASSERT_TRUE(StopMachineThread(error)) << error;
