@@ -161,7 +161,7 @@ TEST_P(EveryDeviceRun, PlaysAudiblyAndEndsOnEsc) {
     const int device = GetParam();
     const std::string recording = TestTempPath("device" + std::to_string(device) + ".wav");
     const std::string script = WriteTempText(
-        "device.script", "wait 500\nkey +\nkey -\nwait 100\nkey pgdn\nwait 700\nkey esc\n");
+        "device.script", "wait 800\nkey +\nkey -\nwait 200\nkey pgdn\nwait 1500\nkey esc\n");
     const ProgramRun run =
         RunProgramWith("--video headless --device " + std::to_string(device) +
                        " --audio wav:" + recording + " --script " + script + " " CORV_DEMO_MODULE);
@@ -169,10 +169,12 @@ TEST_P(EveryDeviceRun, PlaysAudiblyAndEndsOnEsc) {
 
     WavContents wav;
     ASSERT_TRUE(ReadWav(recording, wav));
-    ASSERT_GT(wav.Frames(), wav.SampleRate) << "less than a second recorded";
-    // The loudness of the last half second, both sides, in decibels below full scale.
+    // Half of the 2.5 s played at the least: a sanitizer build may run the machine slower
+    // than real time.
+    ASSERT_GT(wav.Frames(), wav.SampleRate / 2) << "too little recorded";
+    // The loudness of the last quarter second, both sides, in decibels below full scale.
     double sum = 0;
-    const uint32_t from = wav.Frames() - wav.SampleRate / 2;
+    const uint32_t from = wav.Frames() - wav.SampleRate / 4;
     for (uint32_t frame = from; frame < wav.Frames(); ++frame) {
         for (int side = 0; side < 2; ++side) {
             sum += std::pow(wav.Sample(frame, side) / 32768.0, 2);

@@ -1,0 +1,80 @@
+// Switching devices and rates from the foreground while the machine thread plays, as the user
+// does from the dialogs and keys: after every switch the blocks flow on the new device, and
+// nothing hangs. The thread sanitizer build runs this too.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/mix_rate.h"
+#include "engine/playback.h"
+#include "engine/player_state.h"
+#include "platform/audio_sink.h"
+#include "platform/machine_thread.h"
+#include "support/pc_sound_fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Waits in real time until `blocks` block ends have happened, at most ten seconds.
+bool WaitForBlocks(int blocks) {
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+    for (int seen = 0; seen < blocks;) {
+        const uint8_t parity = Player.BlockParity;
+        while (Player.BlockParity == parity) {
+            if (Clock::now() > limit) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ++seen;
+    }
+    return true;
+}
+
+class ThreadedSwitchingTest : public PcSoundTest {
+protected:
+    void TearDown() override {
+        std::string error;
+        StopMachineThread(error);
+        PcSoundTest::TearDown();
+    }
+};
+
+TEST_F(ThreadedSwitchingTest, EveryDeviceInTurnWhilePlaying) {
+    PowerOn(Sb16Card());
+    Player.Device = DeviceSoundBlaster;
+    StartSong();
+    AudioSink sink;
+    std::string error;
+    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
+    ASSERT_TRUE(StartMachineThread(std::move(sink)));
+    ASSERT_TRUE(WaitForBlocks(2));
+
+    constexpr std::array<PlayDevice, 12> Order = {
+        DeviceSb16Stereo,    DeviceLptDac,       DeviceSoundBlasterPro, DeviceAdlib,
+        DeviceSoundBlaster,  DeviceStereoInOne,  DeviceSb16Mono,        DevicePcSpeaker,
+        DeviceSoundBlaster2, DeviceSbPlusLptDac, DeviceLptStereoDac,    DeviceSb16Stereo};
+    for (size_t i = 0; i < Order.size(); ++i) {
+        SCOPED_TRACE(int{Order[i]});
+        Player.Device = Order[i];
+        StartOutput();
+        // The rate keys at once after the switch, one way or the other.
+        if (i % 2 == 0) {
+            RaiseMixRateKey();
+        } else {
+            LowerMixRateKey();
+        }
+        ASSERT_TRUE(WaitForBlocks(3)) << "blocks stopped after the switch";
+        EXPECT_TRUE(Player.Playing);
+        EXPECT_EQ(Player.Device.load(), Order[i]);
+    }
+    StopPlayback();
+    EXPECT_FALSE(Player.Playing);
+}
+
+} // namespace
