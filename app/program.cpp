@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "app/resident_check.h"
 #include "app/timing_scan.h"
 
 #include "engine/mix_rate.h"
@@ -97,6 +98,8 @@ StartUpResult StartUp(const ProgramOptions& options) {
         return StartUpResult::Failed;
     ClearKeyboard();
     InitGraphics();
+    if (!CheckResident())
+        return StartUpResult::Ended;
     // The emulated PC powers on; the engine's defaults and the card found by experiment.
     ConfigureMachine(options.Machine);
     std::string error;
@@ -144,6 +147,7 @@ void ShutDown() {
         FreeModule();
     ModuleLoaded = false;
     CloseDisplay();
+    RemoveResidentMark();
 }
 
 // The frame waits for the sound interrupt to finish the next block, pumping meanwhile.

@@ -10,5 +10,5 @@ printf 'wait 300\nscreenshot %s/window.png\nkey esc\n' "$dir" > "$dir/script"
 # can only attribute to libraries already unloaded at exit; the program's own memory is checked
 # by the headless tests, so leak checking is off for this one run.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a "$program" --video sdl --script "$dir/script" "$module"
+CORVANTINELLE_LOCK="$dir/instance.lock" SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a "$program" --video sdl --script "$dir/script" "$module"
 test -s "$dir/window.png"

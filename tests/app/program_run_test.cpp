@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "support/mod_writer.h"
 #include "support/png_reader.h"
@@ -88,6 +91,32 @@ TEST(ProgramRun, WindowWithoutDisplayNamesTheHeadlessBackEnd) {
     EXPECT_NE(run.ExitStatus, 0);
     EXPECT_NE(run.Errors.find("--video headless"), std::string::npos) << run.Errors;
     EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line: " << run.Errors;
+}
+
+// While one copy runs (here: the lock held by the test), another says so and ends; once it
+// is given up, the program starts and gives it up again at its end.
+TEST(ProgramRun, ASecondCopyIsRefusedWhileOneRuns) {
+    const std::string lock = TestTempPath("shared.lock");
+    const std::string environment = "CORVANTINELLE_LOCK=" + lock;
+    const int held = open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    const std::string script = WriteTempText("copy.script", "wait 100\nkey esc\n");
+    const std::string arguments = "--video headless --audio null --script " + script;
+
+    ProgramRun run = RunProgramWith(arguments, environment);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+    EXPECT_NE(run.Output.find("\nCorvantinelle is already installed.\n"
+                              "Type EXIT to go back to Corvantinelle.\n\n"),
+              std::string::npos)
+        << run.Output;
+
+    flock(held, LOCK_UN);
+    run = RunProgramWith(arguments, environment);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+    EXPECT_EQ(run.Output.find("already installed"), std::string::npos);
+    EXPECT_EQ(flock(held, LOCK_EX | LOCK_NB), 0) << "the program gave the lock back";
+    close(held);
 }
 
 TEST(ProgramRun, BadOptionsExitWithTwo) {

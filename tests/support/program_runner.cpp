@@ -23,8 +23,11 @@ std::string ReadWhole(const std::string& path) {
 ProgramRun RunProgramWith(const std::string& arguments, const std::string& environment) {
     const std::string out = TestTempPath("program.out");
     const std::string err = TestTempPath("program.err");
-    const std::string command = "env " + environment + " " CORV_PROGRAM " " + arguments + " >" +
-                                out + " 2>" + err + " </dev/null";
+    // Each test's own instance lock, so that tests running side by side are not second copies
+    // of each other; the caller's environment comes after it and may name another.
+    const std::string command = "CORVANTINELLE_LOCK=" + TestTempPath("instance.lock") + " env " +
+                                environment + " " CORV_PROGRAM " " + arguments + " >" + out +
+                                " 2>" + err + " </dev/null";
     const int status = std::system(command.c_str());
     ProgramRun run;
     if (status != -1 && WIFEXITED(status))

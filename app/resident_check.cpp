@@ -1,0 +1,18 @@
+#include "app/resident_check.h"
+
+#include <string>
+
+#include "platform/instance_lock.h"
+#include "platform/video_memory.h"
+
+bool CheckResident() {
+    if (TakeInstanceLock() != InstanceLockResult::HeldElsewhere) {
+        return true;
+    }
+    WriteTextScreen("\n" + std::string(AlreadyInstalledLine) + "\n" + TypeExitLine + "\n\n");
+    return false;
+}
+
+void RemoveResidentMark() {
+    ReleaseInstanceLock();
+}
