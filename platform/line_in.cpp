@@ -1,7 +1,9 @@
 #include "platform/line_in.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/machine_control.h"
 #include "platform/sdl_capture.h"
