@@ -246,6 +246,9 @@ Stereo OtherLevel(const AnalogOutput& a, uint64_t t) {
                  fm * a.Mixer.Fm[1] * a.Mixer.Master[1] + speaker};
     const bool onePort = a.PrinterPresent[0] != a.PrinterPresent[1];
     for (size_t unit = 0; unit < a.Printer.size(); ++unit) {
+        if (!a.PrinterPresent[unit]) {
+            continue; // nothing to plug a device into
+        }
         const AnalogPrinterPort& port = a.Printer[unit];
         const float dac = port.Data * DacStep;
         if (port.StereoInOne) {

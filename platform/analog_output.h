@@ -57,9 +57,9 @@ constexpr double ProFilterHz = 3200.0;
 constexpr uint64_t PlugSwitchNs = 5'000'000;
 
 struct AnalogPrinterPort {
-    uint8_t Data = 0;
+    uint8_t Data = PrinterDataAtStart;
     bool StereoInOne = false;
-    std::array<uint8_t, 2> Latches{}; // left, right
+    std::array<uint8_t, 2> Latches{PrinterDataAtStart, PrinterDataAtStart}; // left, right
     uint64_t LastLatch = 0;           // ticks
 };
 

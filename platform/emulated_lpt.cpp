@@ -17,7 +17,9 @@ namespace {
 
 struct PrinterPort {
     uint16_t Base = 0; // 0: no port
-    uint8_t Data = 0;
+    // The BIOS's start-up writes a test byte to each port to find it; the one it leaves here
+    // is a DAC's middle, so a converter plugged in rests at silence until a program plays.
+    uint8_t Data = PrinterDataAtStart;
     uint8_t Control = 0x0C; // as the BIOS leaves it: printer initialised and selected
 };
 

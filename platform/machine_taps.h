@@ -64,6 +64,9 @@ struct TapEvent {
 
 constexpr size_t TapCapacity = size_t{1} << 16;
 constexpr uint32_t TimerClockHz = 1193182;
+// The byte on each printer port's data pins when the machine starts (emulated_lpt.cpp), and
+// where the Stereo-In-One's converters start: the middle, silence.
+constexpr uint8_t PrinterDataAtStart = 0x80;
 // The OPL2 runs from 3.579545 MHz and makes one sample every 72 clocks (about 49716 Hz).
 constexpr uint32_t FmClockHz = 3579545;
 constexpr uint32_t FmClocksPerSample = 72;

@@ -40,7 +40,12 @@ struct Sides {
 
 class AnalogOutputTest : public ::testing::Test {
 protected:
-    void Power(CardGeneration card) { ResetAnalogOutput(analog, ConfigWith(card)); }
+    // Powers on with both printer ports' pins at 0 (they start at the middle, 0x80), so that
+    // the DACs there add nothing to what a test listens to.
+    void Power(CardGeneration card) {
+        ResetAnalogOutput(analog, ConfigWith(card));
+        Feed({Event(0, TapSource::LptData, 0, 0, 0), Event(0, TapSource::LptData, 1, 0, 0)});
+    }
     void Feed(const std::vector<TapEvent>& events) { QueueAnalogEvents(analog, events); }
     Sides Render(uint64_t untilNs) {
         std::vector<float> frames;
@@ -429,8 +434,9 @@ TEST_F(AnalogOutputTest, MachineResetRestartsTimeAndPowersTheDevicesOn) {
     Feed({Event(0, TapSource::MachineReset, 0, 0, 0), Event(Ms, TapSource::LptData, 1, 0, 0x40)});
     const Sides out = Render(2 * Ms);
     ASSERT_EQ(out.L.size(), 384u);
-    EXPECT_EQ(out.R.back(), 0.0f);
-    EXPECT_EQ(out.L[100], 0.0f);
+    // Powered on again: both ports' pins at their start byte, the middle.
+    EXPECT_EQ(out.R.back(), 0.5f);
+    EXPECT_EQ(out.L[100], 0.5f);
     EXPECT_EQ(out.L.back(), 0.25f);
 }
 
