@@ -152,6 +152,12 @@ void ApplyEvent(AnalogOutput& a, const TapEvent& e) {
         a.Speaker.Gate = (e.Value & 1) != 0;
         a.Speaker.Data = (e.Value & 2) != 0;
         return;
+    case TapSource::SpeakerMode:
+        a.Speaker.Loaded = false;
+        a.Speaker.HeldDuty = false;
+        a.Speaker.Mode = TimerMode(e.Value);
+        a.Speaker.IdleHigh = a.Speaker.Mode != 0;
+        return;
     case TapSource::FmLevel:
         if (e.Channel == 0) { // channel 0's first operator, the one that sounds
             a.Fm.Gain = std::pow(10.0f, -FmStepDb * static_cast<float>(e.Value & 63) / 20);
@@ -175,7 +181,7 @@ float SpeakerLevel(const AnalogSpeaker& s, uint64_t t) {
         return 0;
     }
     if (!s.Loaded) {
-        return 1; // no count yet: channel 2's output rests high
+        return s.IdleHigh ? 1.0f : 0.0f; // no count yet
     }
     if (s.Mode == 0) {
         if (s.HeldDuty) {

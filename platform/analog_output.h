@@ -65,7 +65,9 @@ struct AnalogPrinterPort {
 
 struct AnalogSpeaker {
     bool Gate = false, Data = false; // port 0x61 bits 0 and 1
-    bool Loaded = false;             // a count was written since power-on
+    bool Loaded = false;             // a count was written since the mode was set
+    bool IdleHigh = true; // the output before the first count: high after power-on and in
+                          // modes other than 0
     uint8_t Mode = 0;
     uint32_t Count = 0;     // timer clocks
     uint64_t CountTime = 0; // ticks of the last count write

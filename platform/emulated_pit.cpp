@@ -173,6 +173,9 @@ void WriteControl(uint8_t value) {
     c.Access = access;
     c.Bcd = (value & 1) != 0;
     c.Counting = false; // stopped until the count is written
+    if (channel == 2) {
+        RecordTap(TapSource::SpeakerMode, 0, 0, mode, 0);
+    }
     c.WriteHighNext = false;
     c.ReadHighNext = false;
     c.Latched = false;

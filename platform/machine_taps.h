@@ -39,6 +39,9 @@ enum class TapSource : uint8_t {
     SpeakerCount,
     // Port 0x61 bits 0 (channel 2 gate) and 1 (speaker data) changed: Value holds both bits.
     SpeakerControl,
+    // Timer channel 2 was given a mode (control word), Value the mode: until a count is loaded
+    // its output is low in mode 0 and high in the other modes.
+    SpeakerMode,
     // An OPL2 total-level register written (0x40..0x55). Channel: register - 0x40 (the operator
     // slot); Value: the attenuation, 0..63 in 0.75 dB steps; Extra: the byte written.
     FmLevel,

@@ -258,6 +258,14 @@ TEST_F(AnalogOutputTest, SpeakerFollowsTheDataBitAndPlaysSquareWaves) {
         sum += x;
     }
     EXPECT_NEAR(sum / static_cast<double>(square.L.size()), 0.5, 0.01);
+
+    // Before any count the output rests high; a mode-0 control word takes it low until one.
+    Power(CardGeneration::None);
+    Feed({Event(0, TapSource::SpeakerControl, 0, 0, 3),
+          Event(Ms, TapSource::SpeakerMode, 0, 0, 0)});
+    const Sides programmed = Render(2 * Ms);
+    EXPECT_EQ(programmed.L[SamplesIn(Ms / 2)], 1.0f);
+    EXPECT_EQ(programmed.L.back(), 0.0f);
 }
 
 TEST_F(AnalogOutputTest, FmOperatorIsAHeldSineInStepsOfThreeQuartersOfADecibel) {
