@@ -1,6 +1,7 @@
 #include "gfx/mouse.h"
 #include "platform/display.h"
 #include "platform/mouse_driver.h"
+#include "support/test_mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +59,7 @@ int CountHooks(char kind) {
 class MouseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CloseDisplay();
-        SetMouseDriverPresent(true);
-        MouseDriverReset();
-        MouseDriverButton(MouseLeftButton, false);
-        MouseDriverButton(MouseRightButton, false);
+        StartTestMouse();
         SetMouseClock(TestClock);
         Restart();
     }

@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/video_memory.h"
+#include "support/test_mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +72,7 @@ void PaintExpectedArrow(Planes& planes, int x, int y) {
 class PointerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CloseDisplay();
-        SetMouseDriverPresent(true);
-        MouseDriverReset();
-        MouseDriverButton(MouseLeftButton, false);
-        MouseDriverButton(MouseRightButton, false);
+        StartTestMouse();
         SetVideoMode(PlanarMode);
         std::mt19937 random(1234);
         for (auto& plane : Video.Planes) {

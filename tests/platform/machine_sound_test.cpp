@@ -31,7 +31,23 @@ protected:
             PlayMachineSound(sound, stepEnd, sink);
         }
     }
+    // Opens a sink and joins the machine's sound to it where the machine stands.
+    static void Join(const AudioOption& option, AudioSink& sink, MachineSound& sound) {
+        std::string error;
+        ASSERT_TRUE(OpenAudioSink(sink, option, error)) << error;
+        ASSERT_TRUE(BeginMachineSound(sound, sink.Rate));
+    }
 };
+
+// The gains a card's mixer registers give as the chip holds them now. The SB 16's own
+// registers hold its levels exactly; the Pro's view only the top bits.
+CardMixerGains GainsTheChipHolds(CardGeneration card) {
+    CardMixerGains gains = PowerOnMixerGains(CardGeneration::Sb1); // all 1
+    for (const uint8_t reg : {0x22, 0x04, 0x26, 0x0E, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35}) {
+        ApplyMixerWrite(gains, card, reg, PeekMixerRegister(reg));
+    }
+    return gains;
+}
 
 // Frames at 48 kHz for a span of emulated time: whole samples of the analog rate, a quarter
 // of them (rounded up) after conversion.
@@ -53,10 +69,9 @@ TEST_F(MachineSoundTest, RecordsFortyEightFramesPerMillisecondOfTheMachine) {
     PortOut(0x378, 0x80); // the DAC at rest before the sound starts
     const std::string path = TestTempPath("machine.wav");
     AudioSink sink;
-    std::string error;
-    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Wav, path}, error)) << error;
     MachineSound sound;
-    ASSERT_TRUE(BeginMachineSound(sound, sink.Rate));
+    ASSERT_NO_FATAL_FAILURE(Join(AudioOption{AudioSinkKind::Wav, path}, sink, sound));
+    std::string error;
     const uint64_t start = MachineTime();
     // 250 ms: 100 ms of a 250 Hz square wave on the first port's DAC, then rest.
     Run(sound, sink, 250, [](int ms) -> uint8_t {
@@ -87,10 +102,9 @@ TEST_F(MachineSoundTest, JoinsTheMachineWhereItStands) {
     AdvanceMachine(50'000);
     const std::string path = TestTempPath("join.wav");
     AudioSink sink;
-    std::string error;
-    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Wav, path}, error)) << error;
     MachineSound sound;
-    ASSERT_TRUE(BeginMachineSound(sound, sink.Rate));
+    ASSERT_NO_FATAL_FAILURE(Join(AudioOption{AudioSinkKind::Wav, path}, sink, sound));
+    std::string error;
     const uint64_t start = MachineTime();
     // The first frames find LPT2 already at 0xFF: the coupling starts charged, no click.
     Run(sound, sink, 20, [](int) -> uint8_t { return 0; });
@@ -103,10 +117,9 @@ TEST_F(MachineSoundTest, JoinsTheMachineWhereItStands) {
 
 TEST_F(MachineSoundTest, AResetOfTheMachineGoesOnFromTheNewTime) {
     AudioSink sink;
-    std::string error;
-    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
     MachineSound sound;
-    ASSERT_TRUE(BeginMachineSound(sound, sink.Rate));
+    ASSERT_NO_FATAL_FAILURE(Join(AudioOption{AudioSinkKind::Null, {}}, sink, sound));
+    std::string error;
     AdvanceMachine(500'000);
     EXPECT_EQ(PlayMachineSound(sound, MachineTime(), sink), 24'000u);
     // A step's end taken before the reset (emulated time then starts again at 0).
@@ -132,11 +145,7 @@ TEST_F(MachineSoundTest, MixerGainsStartWhereTheChipStarts) {
         config.CardDma16 = c.Major == 4 ? 5 : NoDmaChannel;
         Configure(config);
         // The gains the chip's registers give, against the analog stage's own start values.
-        CardMixerGains chip = PowerOnMixerGains(CardGeneration::Sb1); // all 1
-        // The SB 16's own registers hold its levels exactly; the Pro's view only the top bits.
-        for (const uint8_t reg : {0x22, 0x04, 0x26, 0x0E, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35}) {
-            ApplyMixerWrite(chip, c.Card, reg, PeekMixerRegister(reg));
-        }
+        const CardMixerGains chip = GainsTheChipHolds(c.Card);
         const CardMixerGains start = PowerOnMixerGains(c.Card);
         EXPECT_EQ(chip.Master, start.Master) << int{c.Major};
         EXPECT_EQ(chip.Voice, start.Voice) << int{c.Major};
@@ -146,10 +155,7 @@ TEST_F(MachineSoundTest, MixerGainsStartWhereTheChipStarts) {
 
         // A mixer reset: the chip's reset levels, on both sides of the record.
         machine_test::WriteMixer(0x220, 0x00, 0x00);
-        CardMixerGains afterReset = PowerOnMixerGains(CardGeneration::Sb1);
-        for (const uint8_t reg : {0x22, 0x04, 0x26, 0x0E, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35}) {
-            ApplyMixerWrite(afterReset, c.Card, reg, PeekMixerRegister(reg));
-        }
+        const CardMixerGains afterReset = GainsTheChipHolds(c.Card);
         const CardMixerGains reset = ResetMixerGains(c.Card);
         EXPECT_EQ(afterReset.Master, reset.Master) << int{c.Major};
         EXPECT_EQ(afterReset.Voice, reset.Voice) << int{c.Major};
@@ -160,16 +166,17 @@ TEST_F(MachineSoundTest, MixerGainsStartWhereTheChipStarts) {
 TEST_F(MachineSoundTest, JoiningReadsTheMixerAsItIsNow) {
     MachineConfig config = TestConfig(); // an SB 16
     Configure(config);
-    machine_test::WriteMixer(0x220, 0x22, 0xFF);
-    machine_test::WriteMixer(0x220, 0x04, 0xFF);
+    // Below the levels the machine starts with.
+    machine_test::WriteMixer(0x220, 0x22, 0x99);
+    machine_test::WriteMixer(0x220, 0x04, 0x99);
     machine_test::TakeTaps(); // the record of those writes is lost
     AudioSink sink;
-    std::string error;
-    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
     MachineSound sound;
-    ASSERT_TRUE(BeginMachineSound(sound, sink.Rate));
-    EXPECT_EQ(sound.Analog.Mixer.Master, (std::array<float, 2>{1.0f, 1.0f}));
-    EXPECT_EQ(sound.Analog.Mixer.Voice, (std::array<float, 2>{1.0f, 1.0f}));
+    ASSERT_NO_FATAL_FAILURE(Join(AudioOption{AudioSinkKind::Null, {}}, sink, sound));
+    std::string error;
+    const float g = Sb16VolumeGain(19); // the Pro view's nibble 9: level 2 x 9 + 1
+    EXPECT_EQ(sound.Analog.Mixer.Master, (std::array<float, 2>{g, g}));
+    EXPECT_EQ(sound.Analog.Mixer.Voice, (std::array<float, 2>{g, g}));
     EXPECT_TRUE(CloseAudioSink(sink, error));
 }
 

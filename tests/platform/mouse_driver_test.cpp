@@ -1,5 +1,6 @@
 #include "platform/display.h"
 #include "platform/mouse_driver.h"
+#include "support/test_mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ void RecordingHandler(uint16_t conditions) {
 class MouseDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CloseDisplay();
-        SetMouseDriverPresent(true);
-        MouseDriverButton(MouseLeftButton, false);
-        MouseDriverButton(MouseRightButton, false);
-        ASSERT_EQ(MouseDriverReset(), 0xFFFF);
+        ASSERT_EQ(StartTestMouse(), 0xFFFF);
         Calls.clear();
     }
     void TearDown() override {
