@@ -7,8 +7,8 @@
 #include "app/options.h"
 #include "app/program.h"
 #include "app/render.h"
-#include "platform/dos_paths.h"
-#include "platform/terminal.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/host/terminal.h"
 
 int main(int argc, char** argv) {
     SetProgramArgument0(argc > 0 ? argv[0] : "corvantinelle");

@@ -7,8 +7,8 @@
 
 #include "app/timing_scan.h"
 #include "modules/mod_loader.h"
-#include "platform/code_page_437.h"
-#include "platform/utf8_text.h"
+#include "platform/dos/code_page_437.h"
+#include "platform/host/utf8_text.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+
+#include "platform/host/text_parsing.h"
 
 namespace {
 
@@ -68,21 +69,13 @@ constexpr std::array<DeviceName, 28> DeviceNames = {{
     {"sb-lpt", DeviceSbPlusLptDac},
 }};
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [&lower](char x, char y) { return lower(x) == lower(y); });
-}
-
 // A whole decimal number from `lowest` to `highest`, nothing before or after it.
 bool ParseNumber(std::string_view text, uint32_t lowest, uint32_t highest, uint32_t& number) {
-    uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end || value < lowest || value > highest)
+    int64_t value = 0;
+    if (!ParseWholeNumber(text, 10, lowest, highest, value)) {
         return false;
-    number = value;
+    }
+    number = static_cast<uint32_t>(value);
     return true;
 }
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/player_state.h"
-#include "platform/audio_sink.h"
-#include "platform/display.h"
-#include "platform/line_in.h"
-#include "platform/machine_control.h"
+#include "platform/host/audio_sink.h"
+#include "platform/host/display.h"
+#include "platform/sound/line_in.h"
+#include "platform/machine/machine_control.h"
 
 // `--max-seconds`: the longest render, by default an hour of sound.
 constexpr uint32_t DefaultMaxSeconds = 3600;

@@ -17,7 +17,7 @@
 #include "engine/player_state.h"
 #include "engine/sound_block.h"
 #include "modules/mod_loader.h"
-#include "platform/wav_file.h"
+#include "platform/host/wav_file.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/instance_lock.h"
-#include "platform/video_memory.h"
+#include "platform/host/instance_lock.h"
+#include "platform/dos/video_memory.h"
 
 bool CheckResident() {
     if (TakeInstanceLock() != InstanceLockResult::HeldElsewhere) {

@@ -1,7 +1,7 @@
 #pragma once
 // Refusing to start a second copy: the first one may still be playing while its user works in
 // a shell started from it. The running copy holds the user's instance lock
-// (platform/instance_lock.h) from the check until the program ends.
+// (platform/host/instance_lock.h) from the check until the program ends.
 
 constexpr const char* AlreadyInstalledLine = "Corvantinelle is already installed.";
 constexpr const char* TypeExitLine = "Type EXIT to go back to Corvantinelle.";

@@ -9,8 +9,8 @@
 #include "gfx/primitives.h"
 #include "gfx/program_font.h"
 #include "gfx/text.h"
-#include "platform/mouse_driver.h"
-#include "platform/video_memory.h"
+#include "platform/dos/mouse_driver.h"
+#include "platform/dos/video_memory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/analog_output.h"
-#include "platform/resampler.h"
+#include "platform/sound/analog_output.h"
+#include "platform/sound/resampler.h"
 
 namespace {
 

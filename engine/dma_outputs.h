@@ -4,7 +4,7 @@
 // of the 8-bit and 16-bit DMA channels and the stop.
 
 #include "engine/player_state.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 // Vector IrqCode + 8 as it was before playing. Written by SaveVectors in the foreground while
 // no Sound Blaster device plays.

@@ -9,12 +9,12 @@
 #include "engine/sound_block.h"
 #include "engine/voice.h"
 #include "modules/sound_blaster_config.h"
+#include "platform/machine/machine.h"
 
 namespace {
 
 constexpr uint32_t DspClock = 1000000;      // the 8-bit time constant's clock, Hz
 constexpr uint32_t DspClock16 = 256000000;  // the same, in 1/256 steps of the 16-bit one
-constexpr uint32_t TimerClock = 1193182;    // timer channel 0's input clock, Hz
 constexpr uint32_t PeriodClock = 916363776; // 3579546 x 256: periods to 8.8 steps
 constexpr uint16_t LowestLoweredRate = 1000;
 
@@ -87,8 +87,8 @@ uint32_t ConvertRate(RateRule rule, uint32_t rate) {
         Player.TimeConstant = Player.TimeConstant16Pro >> 8;
         return TimeConstantRate(Player.TimeConstant) / 2;
     case RateRule::TimerDivisor:
-        Player.TimerDivisor = uint16_t(TimerClock / rate);
-        return TimerClock / Player.TimerDivisor;
+        Player.TimerDivisor = uint16_t(TimerClockHz / rate);
+        return TimerClockHz / Player.TimerDivisor;
     }
     return rate;
 }
@@ -139,7 +139,7 @@ uint16_t LowerMixRate() {
         break;
     case RateRule::TimerDivisor: {
         const uint32_t current = std::max<uint16_t>(Player.MixRate.load(), 1);
-        rate = TimerClock / (TimerClock / current + 1);
+        rate = TimerClockHz / (TimerClockHz / current + 1);
         break;
     }
     }

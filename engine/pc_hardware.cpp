@@ -7,7 +7,7 @@
 #include "engine/sound_block.h"
 #include "engine/timer_outputs.h"
 #include "modules/sound_blaster_config.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/player_state.h"
 #include "modules/sound_blaster_config.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

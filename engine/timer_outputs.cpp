@@ -5,7 +5,7 @@
 #include "engine/block_end.h"
 #include "engine/sound_blaster_io.h"
 #include "engine/sound_block.h"
-#include "platform/bios_data_area.h"
+#include "platform/dos/bios_data_area.h"
 
 uint16_t LptPortA = 0x378;
 uint16_t LptPortB = 0x278;

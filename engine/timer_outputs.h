@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/player_state.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 // Data ports of the two parallel ports the DAC outputs write to. Set at start-up from the
 // BIOS (ReadPrinterPorts); the defaults stand where the BIOS reports no port.

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "platform/wav_sound.h"
+#include "platform/sound/wav_sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WavSound sound;

@@ -1,7 +1,7 @@
 #include "gfx/fonts.h"
 
 #include "gfx/graphics_state.h"
-#include "platform/rom_fonts.h"
+#include "platform/dos/rom_fonts.h"
 
 #include <span>
 

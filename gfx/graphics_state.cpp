@@ -1,7 +1,7 @@
 #include "gfx/graphics_state.h"
 
 #include "gfx/windows.h"
-#include "platform/video_memory.h"
+#include "platform/dos/video_memory.h"
 
 GraphicsState Graphics;
 

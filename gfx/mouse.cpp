@@ -1,7 +1,7 @@
 #include "gfx/mouse.h"
 
-#include "platform/bios_clock.h"
-#include "platform/mouse_driver.h"
+#include "platform/dos/bios_clock.h"
+#include "platform/dos/mouse_driver.h"
 
 MouseEventRecord MouseEvents;
 

@@ -1,7 +1,7 @@
 #include "gfx/palette.h"
 
-#include "platform/display.h"
-#include "platform/video_memory.h"
+#include "platform/host/display.h"
+#include "platform/dos/video_memory.h"
 
 void SetPaletteBlock(const uint8_t* rgb, uint8_t first, uint16_t count) {
     WaitRetrace();

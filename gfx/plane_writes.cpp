@@ -1,6 +1,6 @@
 #include "gfx/plane_writes.h"
 
-#include "platform/video_memory.h"
+#include "platform/dos/video_memory.h"
 
 void WriteMaskedByte(uint16_t offset, uint8_t mask, uint8_t colour, WriteOp op) {
     for (int plane = 0; plane < PlaneCount; ++plane) {

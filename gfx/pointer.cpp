@@ -1,9 +1,9 @@
 #include "gfx/pointer.h"
 
 #include "gfx/view_window.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/video_memory.h"
+#include "platform/host/display.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/video_memory.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "gfx/graphics_state.h"
 #include "gfx/plane_writes.h"
-#include "platform/video_memory.h"
+#include "platform/dos/video_memory.h"
 
 #include <utility>
 

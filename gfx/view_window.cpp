@@ -1,6 +1,6 @@
 #include "gfx/view_window.h"
 
-#include "platform/video_memory.h"
+#include "platform/dos/video_memory.h"
 
 int16_t ViewTop = 0;
 

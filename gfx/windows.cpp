@@ -2,8 +2,8 @@
 
 #include "gfx/graphics_state.h"
 #include "gfx/plane_writes.h"
-#include "platform/memory.h"
-#include "platform/video_memory.h"
+#include "platform/dos/memory.h"
+#include "platform/dos/video_memory.h"
 
 #include <new>
 

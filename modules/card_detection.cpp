@@ -6,8 +6,8 @@
 
 #include "engine/sound_blaster_io.h"
 #include "modules/sound_blaster_config.h"
-#include "platform/machine.h"
-#include "platform/video_memory.h"
+#include "platform/machine/machine.h"
+#include "platform/dos/video_memory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/memory.h"
+#include "platform/dos/memory.h"
 
 Module LoadedModule;
 

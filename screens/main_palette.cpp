@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/video_memory.h"
+#include "platform/dos/video_memory.h"
 
 void LoadPalette(const Palette& palette) {
     for (int i = 0; i < PaletteColours; ++i)

@@ -6,9 +6,9 @@
 #include "gfx/mouse.h"
 #include "gfx/primitives.h"
 #include "gfx/text.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/video_memory.h"
+#include "platform/host/display.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/video_memory.h"
 
 #include <cstdlib>
 

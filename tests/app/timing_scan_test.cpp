@@ -9,7 +9,7 @@
 
 #include "engine/player_state.h"
 #include "modules/mod_loader.h"
-#include "platform/memory.h"
+#include "platform/dos/memory.h"
 #include "support/mod_writer.h"
 
 namespace {

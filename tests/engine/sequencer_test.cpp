@@ -5,7 +5,7 @@
 #include "engine/player_state.h"
 #include "engine/voice.h"
 #include "modules/mod_loader.h"
-#include "platform/memory.h"
+#include "platform/dos/memory.h"
 #include "support/song_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/player_state.h"
 #include "modules/sound_blaster_config.h"
-#include "platform/machine.h"
-#include "platform/machine_taps.h"
-#include "platform/port_log.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/machine_taps.h"
+#include "platform/machine/port_log.h"
 #include "support/machine_fixture.h"
 #include "support/port_trace.h"
 #include "support/recording_hardware.h"

@@ -12,8 +12,8 @@
 #include "engine/mix_rate.h"
 #include "engine/playback.h"
 #include "engine/player_state.h"
-#include "platform/audio_sink.h"
-#include "platform/machine_thread.h"
+#include "platform/host/audio_sink.h"
+#include "platform/sound/machine_thread.h"
 #include "support/pc_sound_fixture.h"
 
 namespace {

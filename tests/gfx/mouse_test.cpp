@@ -1,6 +1,6 @@
 #include "gfx/mouse.h"
-#include "platform/display.h"
-#include "platform/mouse_driver.h"
+#include "platform/host/display.h"
+#include "platform/dos/mouse_driver.h"
 #include "support/test_mouse.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "gfx/palette.h"
-#include "platform/video_memory.h"
+#include "platform/dos/video_memory.h"
 
 #include <gtest/gtest.h>
 

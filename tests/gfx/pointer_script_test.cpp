@@ -5,10 +5,10 @@
 #include "gfx/mouse.h"
 #include "gfx/pointer.h"
 #include "gfx/view_window.h"
-#include "platform/display.h"
-#include "platform/mouse_driver.h"
-#include "platform/script_replay.h"
-#include "platform/video_memory.h"
+#include "platform/host/display.h"
+#include "platform/dos/mouse_driver.h"
+#include "platform/host/script_replay.h"
+#include "platform/dos/video_memory.h"
 #include "support/png_reader.h"
 
 #include <gtest/gtest.h>

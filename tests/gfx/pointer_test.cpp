@@ -1,10 +1,10 @@
 #include "gfx/mouse.h"
 #include "gfx/pointer.h"
 #include "gfx/view_window.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/video_memory.h"
+#include "platform/host/display.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/mouse_driver.h"
+#include "platform/dos/video_memory.h"
 #include "support/test_mouse.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "gfx/program_font.h"
 #include "gfx/text.h"
 #include "gfx/windows.h"
-#include "platform/rom_fonts.h"
+#include "platform/dos/rom_fonts.h"
 #include "support/planar_screen.h"
 
 #include <gtest/gtest.h>

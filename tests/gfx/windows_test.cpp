@@ -1,7 +1,7 @@
 #include "gfx/graphics_state.h"
 #include "gfx/primitives.h"
 #include "gfx/windows.h"
-#include "platform/memory.h"
+#include "platform/dos/memory.h"
 #include "support/planar_screen.h"
 
 #include <gtest/gtest.h>

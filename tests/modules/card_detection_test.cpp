@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "modules/sound_blaster_config.h"
-#include "platform/machine.h"
-#include "platform/machine_taps.h"
-#include "platform/port_log.h"
-#include "platform/video_memory.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/machine_taps.h"
+#include "platform/machine/port_log.h"
+#include "platform/dos/video_memory.h"
 #include "support/machine_fixture.h"
 #include "support/port_trace.h"
 

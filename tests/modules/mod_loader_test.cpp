@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory.h"
+#include "platform/dos/memory.h"
 #include "support/mod_writer.h"
 
 namespace {

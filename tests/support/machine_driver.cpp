@@ -1,6 +1,6 @@
 #include "support/machine_driver.h"
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace machine_test {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/machine_control.h"
-#include "platform/machine_taps.h"
+#include "platform/machine/machine_control.h"
+#include "platform/machine/machine_taps.h"
 
 namespace machine_test {
 

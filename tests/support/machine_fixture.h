@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/machine_control.h"
+#include "platform/machine/machine_control.h"
 #include "support/machine_driver.h"
 
 namespace machine_test {

@@ -2,7 +2,7 @@
 
 #include "engine/player_state.h"
 #include "engine/sound_block.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 #include <utility>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/port_log.h"
+#include "platform/machine/port_log.h"
 
 struct HandledInterrupt {
     std::vector<PortAccess> Ports;

@@ -2,7 +2,7 @@
 // Looking at the planar screen in tests: snapshots of the four planes, the pixels that changed,
 // and a fixture that starts every case from a fresh graphics state in the 640-wide mode.
 
-#include "platform/video_memory.h"
+#include "platform/dos/video_memory.h"
 
 #include <gtest/gtest.h>
 

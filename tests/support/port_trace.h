@@ -1,5 +1,5 @@
 #pragma once
-// Port access records (platform/port_log.h) rendered as short text, so a test can state the
+// Port access records (platform/machine/port_log.h) rendered as short text, so a test can state the
 // command sequence it expects: "DSP 14" (a byte to the DSP's write port), "RESET 01",
 // "MIXSEL 0E" and "MIX 22" (mixer address and data), "DMA 0A 05" (a DMA controller or page
 // register port and the byte), "PIC 21 DF", "PIT 43 36", "PORTB 03", "LPT 0378 80", "FM 0388 40".
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/port_log.h"
+#include "platform/machine/port_log.h"
 
 enum class PortGroup : uint8_t { Card, Dma, Pic, Timer, Lpt, Fm, Other };
 

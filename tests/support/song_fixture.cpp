@@ -7,7 +7,7 @@
 #include "engine/sequencer.h"
 #include "engine/voice.h"
 #include "modules/mod_loader.h"
-#include "platform/memory.h"
+#include "platform/dos/memory.h"
 
 namespace {
 

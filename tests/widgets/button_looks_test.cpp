@@ -8,8 +8,8 @@
 #include "gfx/mouse.h"
 #include "gfx/primitives.h"
 #include "gfx/text.h"
-#include "platform/mouse_driver.h"
-#include "platform/video_memory.h"
+#include "platform/dos/mouse_driver.h"
+#include "platform/dos/video_memory.h"
 #include "support/button_screen.h"
 
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include "gfx/mouse.h"
 #include "gfx/primitives.h"
 #include "gfx/text.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/video_memory.h"
+#include "platform/host/display.h"
+#include "platform/dos/keyboard.h"
+#include "platform/dos/mouse_driver.h"
+#include "platform/dos/video_memory.h"
 #include "support/button_screen.h"
 
 #include <gtest/gtest.h>

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/code_page_437.h"
+#include "platform/dos/code_page_437.h"
 
 namespace {
 
@@ -413,7 +413,7 @@ bool WriteSource(const std::string& path, const std::vector<std::string>& inputs
         out << "//   " << input << "\n";
     }
     out << "// Generated at build time; do not edit.\n\n"
-           "#include \"platform/rom_fonts.h\"\n\n"
+           "#include \"platform/dos/rom_fonts.h\"\n\n"
            "#include <array>\n\n"
            "namespace {\n";
     for (const CharacterSet& set : sets) {

@@ -1,0 +1,7 @@
+#include "platform/host/terminal.h"
+
+#include <unistd.h>
+
+bool StandardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
