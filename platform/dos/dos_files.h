@@ -1,4 +1,6 @@
 #pragma once
+// platform/dos: the DOS and BIOS services the program calls, built on Linux.
+//
 // File-name masks and the find-first / find-next directory search, shaped like the DOS services
 // the play list and the file selector are built on. Names are returned exactly as the file system
 // holds them; only the mask comparison ignores case.

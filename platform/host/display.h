@@ -1,4 +1,6 @@
 #pragma once
+// platform/host: the Linux host: SDL display and sound, scripts, files, signals, lock, terminal.
+//
 // The display back ends and the pump that every waiting loop of the program calls.
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 #pragma once
+// platform/machine: the emulated PC; devices/ one file pair per device, private/ its own parts.
+//
 // The emulated PC as the program's hardware code sees it: the I/O port bus, the interrupt
 // vector table, the CPU's interrupt flag and HLT, and the memory the DMA controllers read and
 // write. The devices behind the ports are described in platform/machine/machine_control.h.

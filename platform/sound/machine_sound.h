@@ -1,4 +1,6 @@
 #pragma once
+// platform/sound: the emulated outputs made audible: analog models, filters, resampler, thread.
+//
 // The sound path from the emulated machine to a host sink: the record of what the outputs
 // received (machine_taps.h), the analog stage (analog_output.h) at AnalogRate, the rate
 // conversion to the sink's rate, the amplifier's coupling, the sink. The machine thread runs
