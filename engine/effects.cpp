@@ -196,8 +196,12 @@ void SampleOffset(Voice& voice) {
     const uint32_t offset = uint32_t(voice.OffsetMemory) * 256;
     if (offset < voice.PlayEnd)
         voice.Position = uint16_t(offset);
+    else if (voice.LoopEnd != 0)
+        // Quirk: past the end of a looping sample the note goes on with its loop from the loop
+        // start; a play end of 1 there made the mixer hold the byte at the loop start.
+        voice.Position = voice.LoopStart;
     else
-        voice.PlayEnd = 1; // past the end: the note ends at once, or goes on with its loop
+        voice.PlayEnd = 1; // past the end: the note ends at once
 }
 
 void SetVolume(Voice& voice) {
@@ -245,8 +249,6 @@ void SetFinetune(Voice& voice) {
 }
 
 void PatternLoop(Voice& voice) {
-    if (!OnRowTick())
-        return;
     const uint8_t repeats = Low(voice.Param);
     if (repeats == 0) {
         voice.LoopRow = RowJustReadIndex();
@@ -308,6 +310,8 @@ void InvertLoop(Voice& voice) {
 // The fine slides (E1x, E2x, EAx, EBx) sit only in the row-tick column, so the extra row
 // periods of a pattern delay do not repeat them. The other sub-commands act in both columns
 // and test the tick themselves.
+// Quirk: the pattern loop (E6x) is in the row-tick column only, so it acts once per row: acting
+// again in the extra row periods of a delayed row re-armed the loop and the song never ended.
 constexpr std::array<EffectHandler, 16> ExtendedRowTickHandlers = {
     Nothing,            // E0x
     FinePortamentoUp,   // E1x
@@ -334,7 +338,7 @@ constexpr std::array<EffectHandler, 16> ExtendedOtherTickHandlers = {
     SetGlissando,       // E3x
     SetVibratoWaveform, // E4x
     SetFinetune,        // E5x
-    PatternLoop,        // E6x
+    Nothing,            // E6x
     SetTremoloWaveform, // E7x
     Nothing,            // E8x
     Retrigger,          // E9x
@@ -428,14 +432,14 @@ void InvertLoopStep(Voice& voice) {
     if ((voice.FunkAccumulator & 0x80) == 0)
         return;
     voice.FunkAccumulator = 0;
-    // The loop end is exclusive, yet the byte at it is inverted too before the walk returns to
-    // LoopStart; a sample that does not loop (LoopEnd 0) inverts the byte at LoopStart over and
-    // over. Never a byte beyond the sample's data, which may end right at the loop end.
+    // The loop end is exclusive, yet the walk steps onto it too before it returns to LoopStart;
+    // a sample that does not loop (LoopEnd 0) inverts the byte at LoopStart over and over.
     uint32_t next = uint32_t(voice.InvertPos) + 1;
-    if (next > voice.LoopEnd || next >= voice.SampleSize)
+    if (next > voice.LoopEnd)
         next = voice.LoopStart;
-    if (next >= voice.SampleSize)
-        return;
     voice.InvertPos = uint16_t(next);
-    voice.SampleData[next] = int8_t(~voice.SampleData[next]);
+    // Quirk: where the data ends at the loop end, the step onto it inverts nothing, so the walk
+    // keeps its cadence without touching a byte beyond the sample.
+    if (next < voice.SampleSize)
+        voice.SampleData[next] = int8_t(~voice.SampleData[next]);
 }

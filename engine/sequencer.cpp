@@ -64,20 +64,24 @@ void ReadPatternRow() {
         ReadRow(Voices[v], row.empty() ? Cell{} : DecodeCell(row.data() + v * CellBytes));
 }
 
+// Quirk: a delayed row holds RowAddress (and a jump taken on it) until its last row period
+// ends, instead of stepping past it and back at every period: stepping back from row 0 looked
+// like leaving row 63 and skipped the pattern, and a jump's target row was stepped over. So a
+// delayed row lasts (y + 1) x Speed ticks whatever else it holds, as the timing scan counts it.
 void AdvanceRow() {
     PlayerState& player = Player;
+    if (player.PatternDelay != 0) {
+        --player.PatternDelay;
+        if (player.PatternDelay != 0)
+            return; // the delayed row lasts another row period
+    }
     if (player.JumpPending != 0) {
         player.JumpPending = 0; // the jump has placed RowAddress already
         return;
     }
     player.RowAddress += RowBytes;
-    if (player.PatternDelay != 0) {
-        --player.PatternDelay;
-        if (player.PatternDelay != 0)
-            player.RowAddress -= RowBytes; // the delayed row lasts another row period
-    }
     if ((player.RowAddress & RowInPatternMask) == 0)
-        NextPosition();
+        NextPosition(); // row 63 was left
 }
 
 } // namespace

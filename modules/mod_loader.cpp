@@ -94,8 +94,9 @@ uint32_t ConvertDescription(SampleHeader& header) {
             loopStart = 0;
     }
     header.LoopStart = uint16_t(loopStart);
-    // Only a loop end that wrapped past 65,535 bytes can end before its start; such a loop
-    // cannot be played, so the sample plays once.
+    // Quirk: a loop of no length (a loop-length word of 0) ends at its start, and one whose end
+    // wrapped past 65,535 bytes before it; neither can be played (the first would hold one
+    // byte for ever), so the sample plays once.
     if (header.LoopEnd != 0 && header.LoopStart >= header.LoopEnd)
         header.LoopEnd = 0;
     return fileBytes;

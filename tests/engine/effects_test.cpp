@@ -373,7 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OffsetCase{PlainSample, 0, 0x00, 0, 1024}, // nothing remembered
                     OffsetCase{PlainSample, 0x03, 0x00, 768, 1024},
                     OffsetCase{LoopedSample, 0, 0x01, 256, 384},
-                    OffsetCase{LoopedSample, 0, 0x02, 0, 1})); // beyond: the loop plays
+                    // Beyond a looping sample's end: the note plays its loop.
+                    OffsetCase{LoopedSample, 0, 0x02, 128, 384},
+                    OffsetCase{LoopedSample, 0, 0xFF, 128, 384}));
 
 TEST_F(EffectsTest, SampleOffsetWithoutANoteMovesThePlayingPosition) {
     StartAndReadRow0(Voice0Plays({Note(428), Effect(9, 0x02)}));
@@ -579,9 +581,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WalkCase{64, 128, 1, {129}}, WalkCase{64, 128, 100, Span(129, 228)},
                     // The byte at the (exclusive) loop end is changed before the wrap.
                     WalkCase{64, 128, 257, Span(128, 384)},
-                    // A loop up to the end of the data wraps before it.
-                    WalkCase{64, 192, 384, Span(128, 511)},
-                    WalkCase{64, 192, 385, Concat({{128}, Span(130, 511)})}));
+                    // A loop up to the end of the data keeps the same cadence: the step onto
+                    // its end finds no byte there and changes nothing, the next wraps.
+                    WalkCase{64, 192, 383, Span(129, 511)},
+                    WalkCase{64, 192, 384, Span(129, 511)},
+                    WalkCase{64, 192, 385, Span(128, 511)},
+                    WalkCase{64, 192, 386, Concat({{128}, Span(130, 511)})}));
 
 TEST_F(EffectsTest, InvertLoopAtLowSpeedWaitsForTheAccumulator) {
     StartAndReadRow0(Voice0Plays({Note(428, 0xE, 0xF1, LoopedSample)}));

@@ -99,6 +99,9 @@ TEST_F(ModLoaderTest, LoopPointsAreConvertedAndRepaired) {
         {500, 600, 50, 1000, 600, 1000},  // start beyond the end: both repairs
         {500, 950, 50, 1000, 0, 1000},    // the second repair would go below zero
         {0, 0, 1, 0, 0, 0},               // empty sample
+        // A loop of no length ends where it starts: played, it would hold the byte at its
+        // start for ever, a fault; the sample plays once instead.
+        {500, 100, 0, 1000, 200, 0},
     };
     TestModule m;
     for (const LoopCase& c : cases)
