@@ -29,9 +29,7 @@
 #include "platform/dos/video_memory.h"
 #include "screens/main_palette.h"
 
-bool QuitRequested = false;
-bool ModuleLoaded = false;
-std::string CurrentFileName;
+ProgramState Program;
 
 namespace {
 
@@ -42,9 +40,7 @@ constexpr uint64_t BlockWaitMilliseconds = 100;
 enum class StartUpResult : uint8_t { Run, Failed, Ended };
 
 void ResetProgramState() {
-    QuitRequested = false;
-    ModuleLoaded = false;
-    CurrentFileName.clear();
+    Program = ProgramState{};
 }
 
 // Whether the machine has what a device needs; the Play Device list offers the same choice.
@@ -85,9 +81,9 @@ void LoadCommandLineModule(const std::string& path) {
         FreeModule();
         return;
     }
-    ModuleLoaded = true;
+    Program.ModuleLoaded = true;
     const PathParts parts = SplitPath(path);
-    CurrentFileName = parts.Name + parts.Extension;
+    Program.CurrentFileName = parts.Name + parts.Extension;
     ScanSongTiming();
     StartSong();
 }
@@ -143,9 +139,9 @@ void ShutDown() {
     RemovePcHardware();
     DisconnectLineIn();
     ShutdownMachine();
-    if (ModuleLoaded)
+    if (Program.ModuleLoaded)
         FreeModule();
-    ModuleLoaded = false;
+    Program.ModuleLoaded = false;
     CloseDisplay();
     RemoveResidentMark();
 }
@@ -209,7 +205,7 @@ void HandleKey() {
         key = uint8_t(key - 'a' + 'A');
     switch (key) {
     case KeyEscape:
-        QuitRequested = true;
+        Program.QuitRequested = true;
         break;
     case '+':
         RaiseMixRateKey();
@@ -241,13 +237,13 @@ int RunProgram(const ProgramOptions& options) {
     case StartUpResult::Run:
         break;
     }
-    while (!QuitRequested) {
+    while (!Program.QuitRequested) {
         RunFrame();
         HandleKey();
         HandleMouse();
         // A window closed or a signal from the terminal ends the program as Esc does.
         if (QuitSignalled())
-            QuitRequested = true;
+            Program.QuitRequested = true;
         // The song has ended and the play list holds no further module: playback stops.
         if (Player.Playing && Player.SongEnded)
             StopPlayback();

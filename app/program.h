@@ -6,9 +6,13 @@
 #include "app/options.h"
 
 // Program-level state, cleared at start-up.
-extern bool QuitRequested;          // set by Esc; the loop ends after the pass that set it
-extern bool ModuleLoaded;           // a module is in memory and must be released
-extern std::string CurrentFileName; // name and extension of the module last loaded
+struct ProgramState {
+    bool QuitRequested = false;  // set by Esc; the loop ends after the pass that set it
+    bool ModuleLoaded = false;   // a module is in memory and must be released
+    std::string CurrentFileName; // name and extension of the module last loaded
+};
+
+extern ProgramState Program;
 
 // Runs the whole program on the given command line; returns the exit status (0 on every
 // orderly end, 1 when the display cannot be opened).

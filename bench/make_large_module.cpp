@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/demo_module/mod_writer.h"
+#include "tools/mod_writer/mod_writer.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-# The video BIOS character sets are not stored in the tree: font_convert builds them at build
+# The video BIOS character sets are not stored in the tree: rom_fonts_convert builds them at build
 # time from the VGA console fonts of Debian's console-setup-linux package (public domain / MIT),
 # in code page 437 order, and the generated source becomes part of corvantinelle_core.
 
 find_package(ZLIB REQUIRED)
 
-add_executable(font_convert ${CMAKE_SOURCE_DIR}/tools/font_convert/font_convert.cpp)
-target_link_libraries(font_convert PRIVATE ZLIB::ZLIB)
-target_include_directories(font_convert PRIVATE ${CMAKE_SOURCE_DIR})
+add_executable(rom_fonts_convert ${CMAKE_SOURCE_DIR}/tools/rom_fonts/rom_fonts_convert.cpp)
+target_link_libraries(rom_fonts_convert PRIVATE ZLIB::ZLIB)
+target_include_directories(rom_fonts_convert PRIVATE ${CMAKE_SOURCE_DIR})
 
 set(CORV_CONSOLE_FONT_DIR "/usr/share/consolefonts" CACHE PATH
     "Folder holding the console fonts the BIOS character sets are converted from")
@@ -40,8 +40,8 @@ set(ROM_FONTS_SOURCE ${CMAKE_BINARY_DIR}/generated/rom_fonts_data.cpp)
 add_custom_command(
     OUTPUT ${ROM_FONTS_SOURCE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-    COMMAND font_convert --out ${ROM_FONTS_SOURCE} ${rom_font_args}
-    DEPENDS font_convert ${rom_font_files}
+    COMMAND rom_fonts_convert --out ${ROM_FONTS_SOURCE} ${rom_font_args}
+    DEPENDS rom_fonts_convert ${rom_font_files}
     COMMENT "Converting the console fonts to the BIOS character sets"
     VERBATIM)
 target_sources(corvantinelle_core PRIVATE ${ROM_FONTS_SOURCE})

@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-KeyCodeSet DefaultAcceptSet() {
+KeyCodeSet DefaultEditAcceptSet() {
     KeyCodeSet keys;
     keys.set();
     keys.reset(KeyEnter);
@@ -19,11 +17,15 @@ KeyCodeSet DefaultAcceptSet() {
     return keys;
 }
 
-KeyCodeSet DefaultAbortSet() {
+KeyCodeSet DefaultEditAbortSet() {
     KeyCodeSet keys;
     keys.set(KeyEscape);
     return keys;
 }
+
+LineEditorState LineEditor;
+
+namespace {
 
 // The two code page 437 letters with a case pair outside ASCII.
 constexpr uint8_t SmallNTilde = 164;
@@ -94,9 +96,9 @@ void RedrawTail(const EditField& field, int k, int w) {
              std::string_view(*field.Text).substr(static_cast<size_t>(k)), field.Colour);
 }
 
-// The cursor lands before the character that holds pixel EditStartX of the text.
+// The cursor lands before the character that holds pixel LineEditor.EditStartX of the text.
 int StartCursor(const std::string& s) {
-    const int start = EditStartX;
+    const int start = LineEditor.EditStartX;
     if (start > TextWidth(s)) {
         return static_cast<int>(s.size());
     }
@@ -159,7 +161,7 @@ void HandleBackspace(EditField& field) {
 
 // A typed character goes in at the cursor (insert), over the character after it (overwrite),
 // or at the end (overwrite with the cursor at the end). A character that would make the text
-// as wide as EditMaxWidth, or longer than a length-prefixed string holds, is dropped.
+// as wide as LineEditor.EditMaxWidth, or longer than a length-prefixed string holds, is dropped.
 void TypeCharacter(EditField& field, uint8_t key) {
     const char typed = static_cast<char>(key);
     const auto at = static_cast<size_t>(field.Cur);
@@ -174,7 +176,7 @@ void TypeCharacter(EditField& field, uint8_t key) {
         w = std::max(0, CharWidth(changed[at]) - CharWidth(typed));
         changed[at] = typed;
     }
-    if (changed.size() > MaxEditLength || TextWidth(changed) >= EditMaxWidth) {
+    if (changed.size() > MaxEditLength || TextWidth(changed) >= LineEditor.EditMaxWidth) {
         return;
     }
     *field.Text = std::move(changed);
@@ -184,30 +186,14 @@ void TypeCharacter(EditField& field, uint8_t key) {
 
 } // namespace
 
-bool EditInsertMode = true;
-uint16_t EditMaxWidth = DefaultEditMaxWidth;
-int16_t EditStartX = 0;
-KeyCodeSet EditAcceptSet = DefaultAcceptSet();
-KeyCodeSet EditAbortSet = DefaultAbortSet();
-bool EditAborted = false;
-uint8_t EditEndKey = 0;
-bool ExtendedKey = false;
-
 // On a PC this is also where the text-mode cursor gets its shape (scan lines 6 to 7). The text
 // screen here draws no hardware cursor, so that step has nothing to change.
 void InitLineEditor() {
-    EditInsertMode = true;
-    EditMaxWidth = DefaultEditMaxWidth;
-    EditStartX = 0;
-    EditAcceptSet = DefaultAcceptSet();
-    EditAbortSet = DefaultAbortSet();
-    EditAborted = false;
-    EditEndKey = 0;
-    ExtendedKey = false;
+    LineEditor = LineEditorState{};
 }
 
 void EditLine(int16_t x, int16_t y, std::string& s, uint8_t colour) {
-    EditAborted = false;
+    LineEditor.EditAborted = false;
     const std::string original = s;
     const WriteOp savedOp = Graphics.WriteOp;
     EditField field;
@@ -215,51 +201,51 @@ void EditLine(int16_t x, int16_t y, std::string& s, uint8_t colour) {
     field.Y = y;
     field.Text = &s;
     field.Colour = colour;
-    field.Insert = EditInsertMode;
+    field.Insert = LineEditor.EditInsertMode;
     field.Cur = StartCursor(s);
     field.Background = GetPixel(x, y);
     DrawText(x, y, s, colour);
 
     bool enter = false;
-    while (!enter && !EditAborted) {
+    while (!enter && !LineEditor.EditAborted) {
         ToggleCursor(field);
         const uint8_t key = ReadKeyCode();
         ToggleCursor(field);
-        if (ExtendedKey) {
+        if (LineEditor.ExtendedKey) {
             HandleExtendedKey(field, key);
         } else if (key == KeyBackspace) {
             HandleBackspace(field);
-        } else if (EditAbortSet[key]) {
-            EditEndKey = key;
-            EditAborted = true;
+        } else if (LineEditor.EditAbortSet[key]) {
+            LineEditor.EditEndKey = key;
+            LineEditor.EditAborted = true;
         } else if (key == KeyEscape && QuitSignalled() && !KeyWaiting()) {
             // Once the program is asked to end, an empty keyboard reads as Esc; nobody is left
             // to press Enter, so the edit ends as abandoned even where Esc does not abort it.
-            EditEndKey = key;
-            EditAborted = true;
+            LineEditor.EditEndKey = key;
+            LineEditor.EditAborted = true;
         } else if (key == KeyEnter) {
             enter = true;
-        } else if (EditAcceptSet[key]) {
+        } else if (LineEditor.EditAcceptSet[key]) {
             TypeCharacter(field, key);
         }
     }
 
-    if (EditAborted) {
+    if (LineEditor.EditAborted) {
         FillBox(x, y, static_cast<int16_t>(PositionOf(field, field.Length()) + AbortClearMargin),
                 static_cast<int16_t>(FieldBottom(field)), field.Background);
         s = original;
     }
     SetWriteOp(savedOp);
-    EditStartX = 0;
+    LineEditor.EditStartX = 0;
 }
 
 uint8_t ReadKeyCode() {
     const uint8_t code = ReadKeyChar();
     if (code == 0) {
-        ExtendedKey = true;
+        LineEditor.ExtendedKey = true;
         return ReadKeyChar(); // the scan code that follows the 0
     }
-    ExtendedKey = false;
+    LineEditor.ExtendedKey = false;
     return code;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The program's own 14-pixel proportional font, for font slot 4. Built from gfx/font4.txt.
+// The program's own 14-pixel proportional font, for font slot 4. Built from gfx/program_font.txt.
 
 #include <array>
 #include <cstdint>

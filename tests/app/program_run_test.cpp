@@ -8,10 +8,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "support/mod_writer.h"
 #include "support/png_reader.h"
 #include "support/program_runner.h"
+#include "support/temp_files.h"
 #include "support/wav_reader.h"
+#include "tools/mod_writer/mod_writer.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(ProgramRun, BadOptionsExitWithTwo) {
 }
 
 TEST(ProgramRun, InfoPrintsTheModuleFacts) {
-    TestModule m;
+    ModFile m;
     m.Title = "Info test";
     m.SongLength = 3;
     m.Orders[2] = 4;
@@ -164,7 +165,7 @@ TEST(ProgramRun, InfoPrintsTheModuleFacts) {
 }
 
 TEST(ProgramRun, InfoNamesABackwardJumpAndThePositionsPlayed) {
-    TestModule m;
+    ModFile m;
     m.SongLength = 10;
     m.Patterns.resize(2);
     m.Orders[4] = 1;

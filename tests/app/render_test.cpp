@@ -15,10 +15,12 @@
 #include "engine/player_state.h"
 #include "modules/mod_loader.h"
 #include "modules/sound_blaster_config.h"
-#include "support/mod_writer.h"
+#include "support/engine_song.h"
 #include "support/program_runner.h"
 #include "support/recording_hardware.h"
+#include "support/temp_files.h"
 #include "support/wav_reader.h"
+#include "tools/mod_writer/mod_writer.h"
 
 namespace {
 
@@ -43,8 +45,8 @@ constexpr int LoudLeft8 = ((2 * LoudByte * 64) >> 8) + 128; // 178 in an 8-bit s
 constexpr int LoudLeft16 = 2 * LoudByte * 64;               // 12800 in a 16-bit stereo frame
 constexpr int LoudMono8 = ((LoudByte * 64) >> 8) + 128;     // 153 in an 8-bit mono frame
 
-TestModule LeftNoteSong(int positions = 1) {
-    TestModule m;
+ModFile LeftNoteSong(int positions = 1) {
+    ModFile m;
     m.Samples.push_back(FlatLoopingSample(LoudByte));
     m.SongLength = uint8_t(positions);
     for (int p = 0; p < positions; ++p)
@@ -119,12 +121,12 @@ TEST_F(RenderTest, DemoLastsItsScannedTicksAtEveryDevicesBlockLength) {
 
 struct EndingCase {
     const char* What;
-    TestModule Song;
+    ModFile Song;
     int32_t Ticks;        // the song's length, counted by hand
     int32_t LastRowSpeed; // the speed of the row on which it ends
 };
 
-TestModule WithCell(TestModule song, int pattern, int row, int channel, TestCell cell) {
+ModFile WithCell(ModFile song, int pattern, int row, int channel, PatternCell cell) {
     song.Patterns[size_t(pattern)][size_t(row)][size_t(channel)] = cell;
     return song;
 }

@@ -10,7 +10,8 @@
 #include "engine/player_state.h"
 #include "modules/mod_loader.h"
 #include "platform/dos/memory.h"
-#include "support/mod_writer.h"
+#include "support/temp_files.h"
+#include "tools/mod_writer/mod_writer.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ struct Effect {
 };
 
 // A song of `positions` order positions, position p playing pattern p, with the given cells.
-TestModule Song(int positions, const std::vector<Effect>& effects = {}) {
-    TestModule m;
+ModFile Song(int positions, const std::vector<Effect>& effects = {}) {
+    ModFile m;
     m.SongLength = uint8_t(positions);
     m.Patterns.resize(size_t(std::max(positions, 1)));
     for (int p = 0; p < positions; ++p)
@@ -57,7 +58,7 @@ protected:
         FreeModule();
         LoadModule(WriteTempFile("timing.mod", bytes));
     }
-    static void Load(const TestModule& m) { Load(BuildModFile(m)); }
+    static void Load(const ModFile& m) { Load(BuildModFile(m)); }
 };
 
 struct TimingCase {
@@ -248,7 +249,7 @@ TEST_F(TimingScanTest, EachScanStartsAtTheSongStart) {
 // A file cut inside its pattern data is kept after "Data Read": the rows it holds count, the
 // missing ones are empty.
 TEST_F(TimingScanTest, TruncatedPatternsReadAsEmptyRows) {
-    const TestModule m =
+    const ModFile m =
         Song(3, {{0, 0, 0, SetSpeed, 0x03}, {1, 63, 0, Jump, 0x00}, {2, 0, 0, SetSpeed, 0x01}});
     std::vector<uint8_t> bytes = BuildModFile(m);
     bytes.resize(PatternDataOffset(m) + 1024 + 512); // patterns 1 and 2 lose their cells

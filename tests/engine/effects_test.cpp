@@ -15,27 +15,27 @@ namespace {
 class EffectsTest : public SongTest {
 protected:
     // Starts the song and reads row 0.
-    void StartAndReadRow0(const TestModule& song) {
+    void StartAndReadRow0(const ModFile& song) {
         Start(song);
         ReadFirstRow();
     }
     Voice& voice = Voices[0];
 };
 
-TestCell Note(uint16_t period, uint8_t command = 0, uint8_t param = 0,
-              uint8_t sample = PlainSample) {
+PatternCell Note(uint16_t period, uint8_t command = 0, uint8_t param = 0,
+                 uint8_t sample = PlainSample) {
     return {.Sample = sample, .Period = period, .Command = command, .Param = param};
 }
 
-TestCell Effect(uint8_t command, uint8_t param) {
+PatternCell Effect(uint8_t command, uint8_t param) {
     return {.Command = command, .Param = param};
 }
 
 // A song whose voice 0 plays the given cells on rows 0, 1, 2, ...
-TestModule Voice0Plays(std::initializer_list<TestCell> rows) {
-    TestModule song = PlainSong();
+ModFile Voice0Plays(std::initializer_list<PatternCell> rows) {
+    ModFile song = PlainSong();
     int row = 0;
-    for (const TestCell& cell : rows)
+    for (const PatternCell& cell : rows)
         CellAt(song, 0, row++, 0) = cell;
     return song;
 }
@@ -53,7 +53,7 @@ class ArpeggioTest : public EffectsTest, public testing::WithParamInterface<Arpe
 
 TEST_P(ArpeggioTest, PlaysTheOffsetsOnOtherTicksAndLeavesTheRowTickAlone) {
     const ArpeggioCase& c = GetParam();
-    TestModule song = Voice0Plays({Note(c.CellPeriod, 0, c.Param), Effect(0, c.Param)});
+    ModFile song = Voice0Plays({Note(c.CellPeriod, 0, c.Param), Effect(0, c.Param)});
     song.Samples[0].Finetune = c.Finetune;
     StartAndReadRow0(song);
     const uint16_t period = voice.Period;
@@ -117,7 +117,7 @@ class FineSlideInDelayTest : public EffectsTest,
                              public testing::WithParamInterface<FineOnceCase> {};
 
 TEST_P(FineSlideInDelayTest, ActsOnceInADelayedRow) {
-    TestModule song = Voice0Plays({Note(428), Effect(0xE, GetParam().Param)});
+    ModFile song = Voice0Plays({Note(428), Effect(0xE, GetParam().Param)});
     CellAt(song, 0, 1, 1) = Effect(0xE, 0xE2);
     StartAndReadRow0(song);
     Tick(5 + 18); // to the end of the delayed row 1
@@ -150,7 +150,7 @@ class TonePortamentoTest : public EffectsTest, public testing::WithParamInterfac
 
 TEST_P(TonePortamentoTest, SlidesTowardTheTarget) {
     const ToneCase& c = GetParam();
-    TestModule song = Voice0Plays(
+    ModFile song = Voice0Plays(
         {Note(c.NotePeriod), {.Period = c.TargetPeriod, .Command = 3, .Param = c.Speed}});
     song.Samples[0].Finetune = c.Finetune;
     StartAndReadRow0(song);
@@ -356,7 +356,7 @@ class SampleOffsetTest : public EffectsTest, public testing::WithParamInterface<
 
 TEST_P(SampleOffsetTest, StartsTheNoteAtTheOffset) {
     const OffsetCase& c = GetParam();
-    const TestCell first =
+    const PatternCell first =
         c.Remembered != 0 ? Note(428, 9, c.Remembered, c.Sample) : Note(428, 0, 0, c.Sample);
     StartAndReadRow0(Voice0Plays({first, Note(428, 9, c.Param, c.Sample)}));
     Tick(6);
@@ -425,7 +425,7 @@ TEST_F(EffectsTest, PatternLoopRepeatsRowsAndThenGoesOn) {
         {{{10, 0x60}, {64 + 20, 0x61}}, Concat({Rows({{0, 84}}), Rows({{64 + 10, 127}})})},
     };
     for (const Case& c : cases) {
-        TestModule song = PlainSong(2);
+        ModFile song = PlainSong(2);
         for (const auto& [row, param] : c.Loops)
             CellAt(song, row / 64, row % 64, 1) = Effect(0xE, param);
         MarkRows(song);
@@ -536,7 +536,7 @@ std::vector<int> Span(int first, int last) {
 }
 
 TEST_F(EffectsTest, InvertLoopOfASampleThatDoesNotLoopTogglesTheByteAtLoopStart) {
-    TestModule song = Voice0Plays({Note(428, 0xE, 0xFF, 3)});
+    ModFile song = Voice0Plays({Note(428, 0xE, 0xFF, 3)});
     // A loop of no length: the loader keeps its start and drops the loop.
     song.Samples.push_back(
         {.Name = "once", .LengthWords = 512, .LoopStartWords = 100, .LoopLengthWords = 0});
@@ -563,7 +563,7 @@ class InvertLoopWalkTest : public EffectsTest, public testing::WithParamInterfac
 
 TEST_P(InvertLoopWalkTest, WalksTheLoopAndWrapsToItsStart) {
     const WalkCase& c = GetParam();
-    TestModule song = Voice0Plays({Note(428, 0xE, 0xFF, 3)});
+    ModFile song = Voice0Plays({Note(428, 0xE, 0xFF, 3)});
     song.Samples.push_back({.Name = "loop",
                             .LengthWords = 256,
                             .LoopStartWords = c.LoopStartWords,

@@ -51,7 +51,7 @@ class SequencerScanAgreement : public SongTest,
 
 TEST_P(SequencerScanAgreement, RowsAndLengthMatchTheScan) {
     const AgreementCase& c = GetParam();
-    TestModule song = PlainSong(c.Positions);
+    ModFile song = PlainSong(c.Positions);
     for (const Command& command : c.Commands)
         CellAt(song, command.Pattern, command.Row, command.Channel) = {.Command = command.Effect,
                                                                        .Param = command.Param};

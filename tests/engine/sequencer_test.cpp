@@ -7,6 +7,7 @@
 #include "modules/mod_loader.h"
 #include "platform/dos/memory.h"
 #include "support/song_fixture.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::vector<int> Range(int first, int last) {
 }
 
 TEST_F(SequencerTest, FirstRowIsReadAtTheSixthTickAndTriggersItsNote) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     CellAt(song, 0, 0, 1) = {.Sample = PlainSample, .Period = 428};
     Start(song);
 
@@ -84,7 +85,7 @@ struct SpeedCase {
 class SetSpeedTest : public SequencerTest, public testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(SetSpeedTest, TakesEffectOnTheRowItStandsOn) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     CellAt(song, 0, 0, 0) = {.Command = 0xF, .Param = GetParam().Param};
     MarkRows(song);
     Start(song);
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Params, SetSpeedTest,
                                          SpeedCase{0xFF, 6}));
 
 TEST_F(SequencerTest, AtSpeedOneOtherTickEffectsRunOnlyInAPatternDelay) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     CellAt(song, 0, 0, 0) = {.Command = 0xF, .Param = 0x01};
     CellAt(song, 0, 0, 1) = {.Sample = PlainSample, .Period = 428, .Command = 1, .Param = 2};
     for (int row = 1; row < 64; ++row)
@@ -128,7 +129,7 @@ TEST_F(SequencerTest, AtSpeedOneOtherTickEffectsRunOnlyInAPatternDelay) {
 }
 
 TEST_F(SequencerTest, NoteWithoutSampleKeepsTheVoicesSampleSettings) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     CellAt(song, 0, 0, 0) = {.Sample = LoopedSample, .Period = 428, .Command = 0xC, .Param = 20};
     CellAt(song, 0, 1, 0) = {.Period = 214};
     Start(song);
@@ -147,7 +148,7 @@ TEST_F(SequencerTest, NoteWithoutSampleKeepsTheVoicesSampleSettings) {
 }
 
 TEST_F(SequencerTest, SampleWithoutNoteSwitchesTheSoundingVoice) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     CellAt(song, 0, 0, 2) = {.Sample = PlainSample, .Period = 428};
     CellAt(song, 0, 1, 2) = {.Sample = LoopedSample};
     Start(song);
@@ -179,7 +180,7 @@ struct FinetuneCase {
 class FinetuneTest : public SequencerTest, public testing::WithParamInterface<FinetuneCase> {};
 
 TEST_P(FinetuneTest, NotePlaysFromTheSamplesFinetuneRow) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     song.Samples[0].Finetune = GetParam().Finetune;
     CellAt(song, 0, 0, 0) = {.Sample = PlainSample, .Period = GetParam().CellPeriod};
     Start(song);
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FinetuneCase{0xF1, 428, 425})); // only the low nibble counts
 
 TEST_F(SequencerTest, SetFinetuneWithANoteAppliesBeforeTheNote) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     CellAt(song, 0, 0, 0) = {.Sample = PlainSample, .Period = 428, .Command = 0xE, .Param = 0x58};
     CellAt(song, 0, 1, 0) = {.Command = 0xE, .Param = 0x5F};
     Start(song);
@@ -216,7 +217,7 @@ class SongEndTest : public SequencerTest, public testing::WithParamInterface<boo
 
 TEST_P(SongEndTest, OnePositionEndsOrRestartsAfterRow63) {
     const bool loop = GetParam();
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     song.Orders[0] = 2; // plays pattern 2
     song.Patterns.resize(3);
     Start(song);
@@ -251,7 +252,7 @@ class PositionJumpTest : public SequencerTest, public testing::WithParamInterfac
 
 TEST_P(PositionJumpTest, JumpsOrEndsTheSong) {
     const JumpCase& c = GetParam();
-    TestModule song = PlainSong(3);
+    ModFile song = PlainSong(3);
     song.Orders = {3, 1, 2};
     song.Patterns.resize(4);
     CellAt(song, 3, 0, 1) = {.Command = 0xB, .Param = c.Param};
@@ -296,7 +297,7 @@ struct BreakCase {
 class PatternBreakTest : public SequencerTest, public testing::WithParamInterface<BreakCase> {};
 
 TEST_P(PatternBreakTest, ContinuesAtThatRowOfTheNextPosition) {
-    TestModule song = PlainSong(2);
+    ModFile song = PlainSong(2);
     CellAt(song, 0, 2, 0) = {.Command = 0xD, .Param = GetParam().Param};
     MarkRows(song);
     Start(song);
@@ -316,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Params, PatternBreakTest,
 
 TEST_F(SequencerTest, OnlyTheFirstJumpOfARowCountsButALoopOverridesIt) {
     struct Case {
-        TestCell First, Second;
+        PatternCell First, Second;
         std::vector<int> Rows;
     };
     const Case cases[] = {
@@ -329,7 +330,7 @@ TEST_F(SequencerTest, OnlyTheFirstJumpOfARowCountsButALoopOverridesIt) {
         {{.Command = 0xD, .Param = 0x10}, {.Command = 0xE, .Param = 0x61}, {0, 0}},
     };
     for (const Case& c : cases) {
-        TestModule song = PlainSong(3);
+        ModFile song = PlainSong(3);
         CellAt(song, 0, 0, 1) = c.First;
         CellAt(song, 0, 0, 2) = c.Second;
         MarkRows(song);
@@ -349,7 +350,7 @@ class PatternDelayTest : public SequencerTest, public testing::WithParamInterfac
 
 TEST_P(PatternDelayTest, RowLastsItsExtraPeriodsAndIsReadOnce) {
     const DelayCase& c = GetParam();
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     CellAt(song, 0, 0, 0) = {.Command = 0xF, .Param = c.Speed};
     CellAt(song, 0, 1, 2) = {.Command = 0xE, .Param = c.Param};
     MarkRows(song);
@@ -367,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(Params, PatternDelayTest,
                                          DelayCase{3, 0xE2, 9}, DelayCase{1, 0xEF, 16}));
 
 TEST_F(SequencerTest, APatternDelayOfAnotherVoiceDoesNotWinOverTheFirst) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     CellAt(song, 0, 1, 0) = {.Command = 0xE, .Param = 0xE1};
     CellAt(song, 0, 1, 1) = {.Command = 0xE, .Param = 0xE5};
     MarkRows(song);
@@ -389,7 +390,7 @@ class SkipPositionTest : public SequencerTest, public testing::WithParamInterfac
 
 TEST_P(SkipPositionTest, MovesToTheStartOfAPosition) {
     const SkipCase& c = GetParam();
-    TestModule song = PlainSong(6);
+    ModFile song = PlainSong(6);
     song.Orders = {5, 4, 3, 2, 1, 0};
     Start(song);
     Player.LoopSong = c.LoopSong;
@@ -422,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A module kept after a load error, or with descriptions that claim more than exists, must
 // play without reading anything that is not there.
 TEST_F(SequencerTest, OrderEntriesBeyondTheLoadedPatternsPlayEmptyRows) {
-    TestModule song = PlainSong(2);
+    ModFile song = PlainSong(2);
     CellAt(song, 0, 0, 0) = {.Sample = PlainSample, .Period = 428};
     CellAt(song, 1, 0, 0) = {.Sample = LoopedSample, .Period = 214};
     MarkRows(song);
@@ -438,7 +439,7 @@ TEST_F(SequencerTest, OrderEntriesBeyondTheLoadedPatternsPlayEmptyRows) {
 }
 
 TEST_F(SequencerTest, ModuleWithoutPatternDataPlaysSilence) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     CellAt(song, 0, 0, 0) = {.Sample = PlainSample, .Period = 428};
     SetLargestFreeBlock(512); // too little for the pattern data
     Start(song);
@@ -453,7 +454,7 @@ TEST_F(SequencerTest, ModuleWithoutPatternDataPlaysSilence) {
 }
 
 TEST_F(SequencerTest, UnconvertedDescriptionsGiveASilentVoiceWithinBounds) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     // In memory the raw finetune byte lands where the volume belongs.
     song.Samples[0].Finetune = 200;
     song.Samples[0].LoopStartWords = 0x1234;
@@ -489,7 +490,7 @@ class ShortSampleDataTest : public SequencerTest,
 
 TEST_P(ShortSampleDataTest, LoopAndEndStayInsideTheData) {
     const ShortDataCase& c = GetParam();
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     CellAt(song, 0, 0, 0) = {.Sample = PlainSample, .Period = 428};
     Start(song);
     SampleHeader& header = LoadedModule.Samples[0];
@@ -519,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortDataCase{1000, 100, 600, 0, 0, 0, 0}));        // no data at all
 
 TEST_F(SequencerTest, HeaderVolumeAboveTheMaximumPlaysAtTheMaximum) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     song.Samples[0].Volume = 100;
     CellAt(song, 0, 0, 0) = {.Sample = PlainSample, .Period = 428};
     Start(song);
@@ -529,7 +530,7 @@ TEST_F(SequencerTest, HeaderVolumeAboveTheMaximumPlaysAtTheMaximum) {
 }
 
 TEST_F(SequencerTest, SampleNumberBeyondAFifteenSampleModuleIsSilent) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     song.Tag = "";
     CellAt(song, 0, 0, 0) = {.Sample = 20, .Period = 428};
     Start(song);
@@ -541,7 +542,7 @@ TEST_F(SequencerTest, SampleNumberBeyondAFifteenSampleModuleIsSilent) {
 }
 
 TEST_F(SequencerTest, PatternsAbove63PlayAsWritten) {
-    TestModule song = PlainSong(2);
+    ModFile song = PlainSong(2);
     song.Orders[1] = 70;
     CellAt(song, 70, 0, 0) = {.Sample = PlainSample, .Period = 302};
     CellAt(song, 1, 0, 0) = {.Sample = PlainSample, .Period = 999};
@@ -553,7 +554,7 @@ TEST_F(SequencerTest, PatternsAbove63PlayAsWritten) {
 }
 
 TEST_F(SequencerTest, SongLengthBeyondTheOrderListEndsAfterItsLastEntry) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     song.SongLength = 200;
     Start(song);
     PositionTicks[128] = 12345;
@@ -567,7 +568,7 @@ TEST_F(SequencerTest, SongLengthBeyondTheOrderListEndsAfterItsLastEntry) {
 }
 
 TEST_F(SequencerTest, TinyCellPeriodsGiveTheWidestStep) {
-    TestModule song = PlainSong();
+    ModFile song = PlainSong();
     CellAt(song, 0, 0, 0) = {.Sample = PlainSample, .Period = 1};
     CellAt(song, 0, 0, 1) = {.Sample = PlainSample, .Period = 3, .Command = 1, .Param = 1};
     Start(song);

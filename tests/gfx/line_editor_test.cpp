@@ -173,12 +173,12 @@ class LineEditorEditTest : public LineEditorTest, public ::testing::WithParamInt
 
 TEST_P(LineEditorEditTest, EnterKeepsTheEditedTextOnScreen) {
     const EditCase& c = GetParam();
-    EditInsertMode = !c.Overwrite;
-    EditStartX = c.StartX;
+    LineEditor.EditInsertMode = !c.Overwrite;
+    LineEditor.EditStartX = c.StartX;
     const std::string result = Edit(c.Start, c.Keys);
     EXPECT_EQ(result, c.Result);
-    EXPECT_FALSE(EditAborted);
-    EXPECT_EQ(EditStartX, 0);
+    EXPECT_FALSE(LineEditor.EditAborted);
+    EXPECT_EQ(LineEditor.EditStartX, 0);
     EXPECT_EQ(Graphics.WriteOp, WriteOp::Copy);
     ExpectFieldShows(c.Result);
 }
@@ -192,7 +192,7 @@ struct StartCase {
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) {
-    *out << "EditStartX " << c.StartX;
+    *out << "LineEditor.EditStartX " << c.StartX;
 }
 
 // In font 4 each of a, b and c is 6 pixels wide, 7 with its gap; "abc" measures 21.
@@ -201,9 +201,9 @@ class EditStartXTest : public LineEditorTest, public ::testing::WithParamInterfa
 TEST_P(EditStartXTest, CursorStartsBeforeTheCharacterHoldingThePixel) {
     ASSERT_EQ(TextWidth("a"), 7);
     ASSERT_EQ(TextWidth("abc"), 21);
-    EditStartX = GetParam().StartX;
+    LineEditor.EditStartX = GetParam().StartX;
     EXPECT_EQ(Edit("abc", "#<enter>"), GetParam().Result);
-    EXPECT_EQ(EditStartX, 0);
+    EXPECT_EQ(LineEditor.EditStartX, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, EditStartXTest,
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, EditStartXTest,
 TEST_F(LineEditorTest, TypingStopsBeforeTheTextReachesEditMaxWidth) {
     // W is 14 pixels and i 2, with their gaps 15 and 3: fifteen Ws make 225, a sixteenth would
     // make 240; then four is reach 237 and a fifth would make 240.
-    EditMaxWidth = 240;
+    LineEditor.EditMaxWidth = 240;
     ASSERT_EQ(TextWidth("W"), 15);
     ASSERT_EQ(TextWidth("i"), 3);
     const std::string result = Edit("", std::string(20, 'W') + "iiiiii<enter>");
@@ -227,8 +227,8 @@ TEST_F(LineEditorTest, TypingStopsBeforeTheTextReachesEditMaxWidth) {
 
 TEST_F(LineEditorTest, OverwriteIsAlsoHeldToEditMaxWidth) {
     // Replacing the i of "Wi" by a W would make 30, which is not below 30.
-    EditMaxWidth = 30;
-    EditInsertMode = false;
+    LineEditor.EditMaxWidth = 30;
+    LineEditor.EditInsertMode = false;
     EXPECT_EQ(Edit("Wi", "<right>Wi<enter>"), "Wi");
     EXPECT_EQ(Edit("Wi", "<right>!<enter>"), "W!");
 }
@@ -236,39 +236,39 @@ TEST_F(LineEditorTest, OverwriteIsAlsoHeldToEditMaxWidth) {
 TEST_F(LineEditorTest, EscapeGivesBackTheStringAndClearsTheField) {
     const std::string result = Edit("abc", "Wide text<end><backspace><esc>");
     EXPECT_EQ(result, "abc");
-    EXPECT_TRUE(EditAborted);
-    EXPECT_EQ(EditEndKey, KeyEscape);
+    EXPECT_TRUE(LineEditor.EditAborted);
+    EXPECT_EQ(LineEditor.EditEndKey, KeyEscape);
     // Cleared to the background from x to beyond the edited text's end: nothing is left of
     // the original or of the edit.
     EXPECT_EQ(ChangedPixels(blank), PixelSet{});
 }
 
 TEST_F(LineEditorTest, AbortSetNamesTheKeysThatEndTheEdit) {
-    EditAbortSet.reset();
-    EditAbortSet.set('q');
+    LineEditor.EditAbortSet.reset();
+    LineEditor.EditAbortSet.set('q');
     EXPECT_EQ(Edit("abc", "x<esc>q"), "abc");
-    EXPECT_TRUE(EditAborted);
-    EXPECT_EQ(EditEndKey, 'q');
+    EXPECT_TRUE(LineEditor.EditAborted);
+    EXPECT_EQ(LineEditor.EditEndKey, 'q');
     EXPECT_EQ(ChangedPixels(blank), PixelSet{});
 }
 
 TEST_F(LineEditorTest, OnlyAcceptedCharactersAreTyped) {
-    EditAcceptSet.reset();
+    LineEditor.EditAcceptSet.reset();
     for (char digit = '0'; digit <= '9'; ++digit) {
-        EditAcceptSet.set(static_cast<uint8_t>(digit));
+        LineEditor.EditAcceptSet.set(static_cast<uint8_t>(digit));
     }
     EXPECT_EQ(Edit("", "1a2 B3<tab><enter>"), "123");
 }
 
 TEST_F(LineEditorTest, AQuitRequestEndsTheEditAsAbandoned) {
     // The keyboard reads as Esc once a quit is requested, even when Esc does not abort.
-    EditAbortSet.reset();
+    LineEditor.EditAbortSet.reset();
     SignalQuit();
     std::string text = "abc";
     EditLine(FieldX, FieldY, text, Ink);
     EXPECT_EQ(text, "abc");
-    EXPECT_TRUE(EditAborted);
-    EXPECT_EQ(EditEndKey, KeyEscape);
+    EXPECT_TRUE(LineEditor.EditAborted);
+    EXPECT_EQ(LineEditor.EditEndKey, KeyEscape);
 }
 
 struct CursorCase {
@@ -300,8 +300,8 @@ class EditCursorTest : public LineEditorTest, public ::testing::WithParamInterfa
 
 TEST_P(EditCursorTest, XorBoxShowsTextColourOnBackgroundAndBackgroundOnText) {
     const CursorCase& c = GetParam();
-    EditInsertMode = c.Insert;
-    EditStartX = c.StartX;
+    LineEditor.EditInsertMode = c.Insert;
+    LineEditor.EditStartX = c.StartX;
     Edit(c.Text, "<shot><enter>");
     ASSERT_EQ(Shots.size(), 1u);
     // The edit ended with the cursor taken away again: the difference is the cursor.
@@ -343,20 +343,47 @@ TEST_F(LineEditorTest, ReadKeyCodeTellsExtendedKeysApart) {
     ASSERT_TRUE(PushKey({0, ScanDelete}));
     ASSERT_TRUE(PushKey({'S', 0x1F}));
 
-    ExtendedKey = true;
+    LineEditor.ExtendedKey = true;
     EXPECT_EQ(ReadKeyCode(), KeyBackspace);
-    EXPECT_FALSE(ExtendedKey);
+    EXPECT_FALSE(LineEditor.ExtendedKey);
     EXPECT_TRUE(KeyWaiting()); // the x is still there
 
     EXPECT_EQ(ReadKeyCode(), 'x');
-    EXPECT_FALSE(ExtendedKey);
+    EXPECT_FALSE(LineEditor.ExtendedKey);
 
-    // Delete's scan code is the code of S; only ExtendedKey tells them apart.
+    // Delete's scan code is the code of S; only LineEditor.ExtendedKey tells them apart.
     EXPECT_EQ(ReadKeyCode(), ScanDelete);
-    EXPECT_TRUE(ExtendedKey);
+    EXPECT_TRUE(LineEditor.ExtendedKey);
     EXPECT_EQ(ReadKeyCode(), 'S');
-    EXPECT_FALSE(ExtendedKey);
+    EXPECT_FALSE(LineEditor.ExtendedKey);
     EXPECT_FALSE(KeyWaiting());
+}
+
+// Every setting changed, then the start again: each field is back at its start value, whichever
+// way the change went.
+TEST(LineEditorStateTest, InitLineEditorPutsEverySettingBackToItsStart) {
+    LineEditor.EditInsertMode = false;
+    LineEditor.EditMaxWidth = 12;
+    LineEditor.EditStartX = 34;
+    LineEditor.EditAcceptSet.reset();
+    LineEditor.EditAbortSet.set();
+    LineEditor.EditAborted = true;
+    LineEditor.EditEndKey = 'q';
+    LineEditor.ExtendedKey = true;
+
+    InitLineEditor();
+
+    EXPECT_TRUE(LineEditor.EditInsertMode);
+    EXPECT_EQ(LineEditor.EditMaxWidth, 639);
+    EXPECT_EQ(LineEditor.EditStartX, 0);
+    EXPECT_FALSE(LineEditor.EditAborted);
+    EXPECT_EQ(LineEditor.EditEndKey, 0);
+    EXPECT_FALSE(LineEditor.ExtendedKey);
+    for (int code = 0; code < 256; ++code) {
+        const bool enterOrEsc = code == KeyEnter || code == KeyEscape;
+        EXPECT_EQ(LineEditor.EditAcceptSet[size_t(code)], !enterOrEsc) << "code " << code;
+        EXPECT_EQ(LineEditor.EditAbortSet[size_t(code)], code == KeyEscape) << "code " << code;
+    }
 }
 
 struct CaseCase {

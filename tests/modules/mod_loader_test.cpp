@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/memory.h"
-#include "support/mod_writer.h"
+#include "support/temp_files.h"
+#include "tools/mod_writer/mod_writer.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ protected:
     }
 };
 
-TestModule SevenSamples() {
-    TestModule m;
+ModFile SevenSamples() {
+    ModFile m;
     m.Title = "seven samples";
     for (int i = 0; i < 7; ++i)
         m.Samples.push_back({.Name = "s" + std::to_string(i + 1), .LengthWords = uint16_t(10 + i)});
@@ -36,7 +37,7 @@ TestModule SevenSamples() {
 }
 
 TEST_F(ModLoaderTest, BothTagsLoadTheSameSong) {
-    TestModule m = SevenSamples();
+    ModFile m = SevenSamples();
     const Module mk = Load(BuildModFile(m));
     m.Tag = "FLT4";
     const Module& flt = Load(BuildModFile(m));
@@ -57,8 +58,8 @@ TEST_F(ModLoaderTest, BothTagsLoadTheSameSong) {
 }
 
 TEST_F(ModLoaderTest, AnyOtherTagMeansFifteenSamples) {
-    TestModule m = SevenSamples();
-    m.Samples.resize(20, TestSample{.Name = "late", .LengthWords = 2});
+    ModFile m = SevenSamples();
+    m.Samples.resize(20, ModFileSample{.Name = "late", .LengthWords = 2});
     m.Tag = "CD81";
     const Module& song = Load(BuildModFile(m));
     EXPECT_EQ(song.SampleCount, 15);
@@ -69,7 +70,7 @@ TEST_F(ModLoaderTest, AnyOtherTagMeansFifteenSamples) {
 }
 
 TEST_F(ModLoaderTest, FifteenSampleFileLoadsFromItsOwnOffsets) {
-    TestModule m = SevenSamples();
+    ModFile m = SevenSamples();
     m.Tag.clear();
     m.Samples[6].Data = {1, 2, 3, 4};
     const Module& song = Load(BuildModFile(m));
@@ -103,7 +104,7 @@ TEST_F(ModLoaderTest, LoopPointsAreConvertedAndRepaired) {
         // start for ever, a fault; the sample plays once instead.
         {500, 100, 0, 1000, 200, 0},
     };
-    TestModule m;
+    ModFile m;
     for (const LoopCase& c : cases)
         m.Samples.push_back({.LengthWords = c.lengthWords,
                              .LoopStartWords = c.loopStartWords,
@@ -119,7 +120,7 @@ TEST_F(ModLoaderTest, LoopPointsAreConvertedAndRepaired) {
 }
 
 TEST_F(ModLoaderTest, VolumeAndUnmaskedFinetuneSwapPlaces) {
-    TestModule m;
+    ModFile m;
     m.Samples.push_back({.LengthWords = 2, .Finetune = 0x1F, .Volume = 40});
     const Module& song = Load(BuildModFile(m));
     EXPECT_EQ(song.Samples[0].Volume, 40);
@@ -127,7 +128,7 @@ TEST_F(ModLoaderTest, VolumeAndUnmaskedFinetuneSwapPlaces) {
 }
 
 TEST_F(ModLoaderTest, ZeroLengthSampleTakesNoRoom) {
-    TestModule m;
+    ModFile m;
     m.Samples.push_back({.LengthWords = 0});
     m.Samples.push_back({.LengthWords = 2, .Data = {10, 20, 30, 40}});
     const Module& song = Load(BuildModFile(m));
@@ -138,7 +139,7 @@ TEST_F(ModLoaderTest, ZeroLengthSampleTakesNoRoom) {
 }
 
 TEST_F(ModLoaderTest, EveryOrderEntryCountsForThePatterns) {
-    TestModule m;
+    ModFile m;
     m.SongLength = 1;
     m.Orders[100] = 9;
     m.Samples.push_back({.LengthWords = 2, .Data = {5, 6, 7, 8}});
@@ -152,7 +153,7 @@ TEST_F(ModLoaderTest, EveryOrderEntryCountsForThePatterns) {
 // Order entry 255 asks for 256 patterns; the count must not wrap to none, or the sample data
 // would be read from inside the patterns.
 TEST_F(ModLoaderTest, HighestOrderEntryLoadsAllPatterns) {
-    TestModule m;
+    ModFile m;
     m.Orders[0] = 255;
     m.Patterns.resize(256);
     m.Patterns[255][63][3] = {.Command = 0xF, .Param = 0x06};
@@ -168,7 +169,7 @@ TEST_F(ModLoaderTest, HighestOrderEntryLoadsAllPatterns) {
 // A sample of 32,768 words or more keeps its first 65,534 bytes, and the next sample is still
 // read from its own place in the file.
 TEST_F(ModLoaderTest, OverlongSampleDoesNotShiftTheNextOne) {
-    TestModule m;
+    ModFile m;
     m.Samples.push_back({.LengthWords = 40000, .LoopStartWords = 100, .LoopLengthWords = 50});
     m.Samples.push_back({.LengthWords = 2, .Data = {-1, -2, -3, -4}});
     const Module& song = Load(BuildModFile(m));
@@ -182,7 +183,7 @@ TEST_F(ModLoaderTest, OverlongSampleDoesNotShiftTheNextOne) {
 }
 
 TEST_F(ModLoaderTest, TruncatedFilesStopWhereTheDataEnds) {
-    const TestModule m = SevenSamples();
+    const ModFile m = SevenSamples();
     const std::vector<uint8_t> whole = BuildModFile(m);
     const size_t samples = SampleDataOffset(m);
     // Sample 7 starts after samples 1..6 (10..15 words each).
@@ -215,7 +216,7 @@ TEST_F(ModLoaderTest, TruncatedFilesStopWhereTheDataEnds) {
 }
 
 TEST_F(ModLoaderTest, DescriptionsStayRawWhenThePatternsAreMissing) {
-    const TestModule m = SevenSamples();
+    const ModFile m = SevenSamples();
     std::vector<uint8_t> bytes = BuildModFile(m);
     bytes.resize(1084 + 10);
     const Module& song = Load(bytes);
@@ -227,7 +228,7 @@ TEST_F(ModLoaderTest, DescriptionsStayRawWhenThePatternsAreMissing) {
 }
 
 TEST_F(ModLoaderTest, MemoryShortageStopsAtPatternsOrAtTheSample) {
-    const TestModule m = SevenSamples();
+    const ModFile m = SevenSamples();
     const std::vector<uint8_t> bytes = BuildModFile(m);
 
     SetLargestFreeBlock(2047);
@@ -239,7 +240,7 @@ TEST_F(ModLoaderTest, MemoryShortageStopsAtPatternsOrAtTheSample) {
     EXPECT_EQ(Load(bytes).LoadError, LoadOk);
 
     SetLargestFreeBlock(2048);
-    TestModule big = m;
+    ModFile big = m;
     big.Samples[2].LengthWords = 1500; // 3000 bytes
     const Module& song = Load(BuildModFile(big));
     EXPECT_EQ(song.LoadError, LoadNotEnoughMemory);
@@ -256,7 +257,7 @@ TEST_F(ModLoaderTest, MissingFileKeepsTheCount) {
 }
 
 TEST_F(ModLoaderTest, FreeModuleReleasesWhatWasRead) {
-    const TestModule m = SevenSamples();
+    const ModFile m = SevenSamples();
     std::vector<uint8_t> bytes = BuildModFile(m);
     bytes.resize(bytes.size() - 1); // sample 7 short: it keeps its length but has no data
     Load(bytes);

@@ -3,10 +3,19 @@
 #include <vector>
 
 #include "modules/mod_loader.h"
-#include "support/mod_writer.h"
+#include "support/temp_files.h"
+
+ModFileSample FlatLoopingSample(int8_t value) {
+    return {.Name = "flat",
+            .LengthWords = 16,
+            .Volume = 64,
+            .LoopStartWords = 0,
+            .LoopLengthWords = 16,
+            .Data = std::vector<int8_t>(32, value)};
+}
 
 bool LoadTinySong() {
-    TestModule song;
+    ModFile song;
     song.Samples.push_back(FlatLoopingSample(TinySongSampleValue));
     song.SongLength = 1;
     song.Patterns.resize(1);

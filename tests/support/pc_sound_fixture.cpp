@@ -8,16 +8,17 @@
 #include "engine/timer_outputs.h"
 #include "modules/mod_loader.h"
 #include "modules/sound_blaster_config.h"
-#include "support/mod_writer.h"
 #include "support/output_probe.h"
 #include "support/recording_hardware.h"
+#include "support/temp_files.h"
+#include "tools/mod_writer/mod_writer.h"
 
 namespace {
 
 // Voice 0 (left) plays a rising ramp, voices 1 and 2 (right) two unrelated patterns, all
 // looping, so that every block differs from the last and the sides differ from each other.
 bool LoadLivelySong() {
-    TestModule song;
+    ModFile song;
     std::vector<int8_t> scattered(1024);
     uint32_t x = 12345;
     for (int8_t& b : scattered) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/mod_writer.h"
+#include "support/temp_files.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/voice.h"
 #include "modules/mod_loader.h"
 #include "platform/dos/memory.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ constexpr int TickerVoice = 3;
 
 } // namespace
 
-TestModule PlainSong(int positions) {
-    TestModule module;
+ModFile PlainSong(int positions) {
+    ModFile module;
     module.Samples.push_back({.Name = "plain", .LengthWords = 512, .Volume = PlainVolume});
     module.Samples.push_back({.Name = "looped",
                               .LengthWords = 256,
@@ -31,13 +32,13 @@ TestModule PlainSong(int positions) {
     return module;
 }
 
-TestCell& CellAt(TestModule& module, int pattern, int row, int channel) {
+PatternCell& CellAt(ModFile& module, int pattern, int row, int channel) {
     if (int(module.Patterns.size()) <= pattern)
         module.Patterns.resize(pattern + 1);
     return module.Patterns[pattern][row][channel];
 }
 
-void MarkRows(TestModule& module) {
+void MarkRows(ModFile& module) {
     for (size_t p = 0; p < module.Patterns.size(); ++p) {
         for (int row = 0; row < 64; ++row)
             module.Patterns[p][row][TickerVoice] = {.Period = uint16_t(MarkBase + p * 64 + row)};
@@ -58,7 +59,7 @@ void SongTest::TearDown() {
     SetLargestFreeBlock(64u << 20);
 }
 
-void SongTest::Start(const TestModule& module) {
+void SongTest::Start(const ModFile& module) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     // Parameterised tests have slashes in their names.
     std::string name = std::string(test->test_suite_name()) + "." + test->name() + ".mod";

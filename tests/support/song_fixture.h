@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/mod_writer.h"
+#include "tools/mod_writer/mod_writer.h"
 
 // The step constant of an 18181 Hz mix.
 constexpr uint32_t TestStepConstant = 916363776u / 18181;
@@ -19,13 +19,13 @@ constexpr uint8_t PlainVolume = 48;
 constexpr uint8_t LoopedVolume = 32;
 
 // A song of `positions` positions playing patterns 0, 1, 2, ... with the two samples above.
-TestModule PlainSong(int positions = 1);
-TestCell& CellAt(TestModule& module, int pattern, int row, int channel);
+ModFile PlainSong(int positions = 1);
+PatternCell& CellAt(ModFile& module, int pattern, int row, int channel);
 
 // Channel 3 of every row of every pattern gets a note without a sample whose period names the
 // row, so that TraceRows sees which rows are read. Channel 3 is then not free for a test's own
 // cells.
-void MarkRows(TestModule& module);
+void MarkRows(ModFile& module);
 
 struct RowRead {
     int Tick = 0; // counted from the start of the song, the first tick being 1
@@ -41,7 +41,7 @@ protected:
 
     // Writes and loads the module, then resets the song state as a song start does.
     // PositionTicks is set as for a song without jumps or speed changes (384 ticks a position).
-    void Start(const TestModule& module);
+    void Start(const ModFile& module);
     void Tick(int ticks = 1);
     // Ticks through the five silent ticks and the one that reads row 0.
     void ReadFirstRow() { Tick(6); }

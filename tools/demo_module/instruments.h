@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tools/demo_module/mod_writer.h"
+#include "tools/mod_writer/mod_writer.h"
 
 // Sample numbers as they appear in pattern cells.
 enum class Instrument : uint8_t {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/demo_module/mod_writer.h"
 #include "tools/demo_module/score.h"
+#include "tools/mod_writer/mod_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "tools/demo_module/instruments.h"
-#include "tools/demo_module/mod_writer.h"
+#include "tools/mod_writer/mod_writer.h"
 
 struct PatternBuilder {
     std::string Name; // for messages

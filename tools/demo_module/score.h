@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/demo_module/mod_writer.h"
+#include "tools/mod_writer/mod_writer.h"
 
 // Composes the whole song into `song`; false, with the first mistake of the score in `error`,
 // when a pattern could not be written as notated.

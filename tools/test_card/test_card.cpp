@@ -212,8 +212,8 @@ void DrawEditedPath(int x, int y) {
     DrawFrame(C(x), C(y + 10), C(x + 250), C(y + 27), Black);
     SelectFont(ProgramFontSlot);
     std::string path = "c:\\mods\\";
-    EditMaxWidth = 240;
-    EditStartX = 1000; // past the end: the cursor starts after the last character
+    LineEditor.EditMaxWidth = 240;
+    LineEditor.EditStartX = 1000; // past the end: the cursor starts after the last character
     for (const char c : std::string("SONG.MOD")) {
         PushKey({static_cast<uint8_t>(c), 0});
     }

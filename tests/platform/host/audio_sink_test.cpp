@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/host/audio_sink.h"
-#include "support/mod_writer.h"
+#include "support/temp_files.h"
 #include "support/wav_reader.h"
 
 namespace {

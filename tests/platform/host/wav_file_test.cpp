@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/mod_writer.h"
+#include "support/temp_files.h"
 #include "support/wav_reader.h"
 
 namespace {

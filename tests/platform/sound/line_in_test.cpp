@@ -15,7 +15,7 @@
 #include "platform/machine/machine_control.h"
 #include "platform/host/wav_file.h"
 #include "support/machine_fixture.h"
-#include "support/mod_writer.h"
+#include "support/temp_files.h"
 
 using namespace machine_test;
 

@@ -13,7 +13,7 @@
 #include "platform/sound/machine_sound.h"
 #include "platform/machine/machine_taps.h"
 #include "support/machine_fixture.h"
-#include "support/mod_writer.h"
+#include "support/temp_files.h"
 #include "support/wav_reader.h"
 
 using namespace machine_test;

@@ -15,7 +15,7 @@
 #include "platform/machine/machine_control.h"
 #include "platform/sound/machine_thread.h"
 #include "support/machine_fixture.h"
-#include "support/mod_writer.h"
+#include "support/temp_files.h"
 #include "support/wav_reader.h"
 
 using namespace machine_test;

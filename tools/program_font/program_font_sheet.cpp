@@ -1,7 +1,7 @@
 // Draws the program's font the way the program does (planar screen, font slot 4) and saves the
 // screen as a PNG, to look at the letters while drawing them.
 //
-// Usage: font4_sheet OUTPUT_PNG
+// Usage: program_font_sheet OUTPUT_PNG
 
 #include "gfx/fonts.h"
 #include "gfx/graphics_state.h"
@@ -40,7 +40,7 @@ std::string Codes(int first, int last) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: font4_sheet OUTPUT_PNG\n");
+        std::fprintf(stderr, "usage: program_font_sheet OUTPUT_PNG\n");
         return 2;
     }
     InitGraphics();

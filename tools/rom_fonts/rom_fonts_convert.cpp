@@ -2,7 +2,7 @@
 // console fonts and writes them as a C++ source file for the program to link.
 //
 // Usage:
-//   font_convert --out FILE --8x16 FONT... --8x14 FONT... --8x8 FONT...
+//   rom_fonts_convert --out FILE --8x16 FONT... --8x14 FONT... --8x8 FONT...
 // Each option may repeat; the first font named for a height is its main source and the others
 // only fill in what it lacks. Fonts are PSF1 or PSF2 with a Unicode table, gzip-compressed or
 // not, 8 pixels wide.
@@ -92,7 +92,7 @@ struct CharacterSet {
 };
 
 bool Fail(const std::string& message) {
-    std::fprintf(stderr, "font_convert: %s\n", message.c_str());
+    std::fprintf(stderr, "rom_fonts_convert: %s\n", message.c_str());
     return false;
 }
 
@@ -339,7 +339,7 @@ bool BuildSet(const std::vector<ConsoleFont>& fonts, const CharacterSet* tall, C
             continue;
         }
         std::optional<Glyph> glyph = FromDrawing(c, set.height);
-        set.borrowedAt[c] = glyph ? "drawn by font_convert" : "";
+        set.borrowedAt[c] = glyph ? "drawn by rom_fonts_convert" : "";
         if (!glyph) {
             glyph = FromFont(fonts.front(), c);
         }
@@ -407,7 +407,7 @@ bool WriteSource(const std::string& path, const std::vector<std::string>& inputs
     if (!out) {
         return Fail(partPath + ": cannot write");
     }
-    out << "// The video BIOS character sets in code page 437 order, written by font_convert\n"
+    out << "// The video BIOS character sets in code page 437 order, written by rom_fonts_convert\n"
            "// from these console fonts:\n";
     for (const std::string& input : inputs) {
         out << "//   " << input << "\n";
@@ -434,7 +434,7 @@ bool WriteSource(const std::string& path, const std::vector<std::string>& inputs
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: font_convert --out FILE --8x16 FONT... --8x14 FONT... "
+    std::fprintf(stderr, "usage: rom_fonts_convert --out FILE --8x16 FONT... --8x14 FONT... "
                          "--8x8 FONT...\n");
     return 2;
 }
