@@ -25,15 +25,11 @@ void SaveVectors() {
         SavedCardVector = GetInterruptVector(uint8_t(SbConfig.IrqCode + 8));
 }
 
-// Returns once BlockParity has changed. Halting lets the machine serve the interrupts that
-// bring the block end without this thread holding the CPU.
+// Returns once BlockParity has changed, or after BlockEndWaitMicroseconds. Halting lets the
+// machine serve the interrupts that bring the block end without this thread holding the CPU.
 void WaitForBlockEnd() {
     const uint8_t parity = Player.BlockParity.load();
-    for (int halt = 0; halt < BlockEndHalts; ++halt) {
-        if (Player.BlockParity.load() != parity)
-            return;
-        HaltUntilInterrupt();
-    }
+    HaltUntil([parity] { return Player.BlockParity.load() != parity; }, BlockEndWaitMicroseconds);
 }
 
 void ResetDspForOutput() {

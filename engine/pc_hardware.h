@@ -2,10 +2,12 @@
 // The sound outputs on the PC's hardware: fills the engine's OutputHardware table with the
 // port, vector and DMA work of the timer-driven and the Sound Blaster devices.
 
-// Halts the wait for the next block end allows: a block end passes within a block's frames of
-// per-sample interrupts (at most MaxBlockLength) or one card interrupt, and every halt returns
-// after an interrupt.
-constexpr int BlockEndHalts = 984;
+#include <cstdint>
+
+// How long the wait for the next block end may take: a block lasts a fiftieth of a second, so a
+// device that has not finished one in a quarter of a second has stopped playing, and the
+// program goes on instead of hanging on it.
+constexpr uint32_t BlockEndWaitMicroseconds = 250'000;
 
 // At start-up, after InitEngine has placed the sound block and DetectSoundBlaster has found the
 // card: the sound block mapped for the DMA controllers at its linear address, the timer's and

@@ -98,12 +98,7 @@ bool RequestDmaStop() {
     Player.StopRequest = 1;
     // The handler acknowledges at the card's next interrupt, at most one block away; halting
     // lets the machine run up to it without this thread holding the CPU.
-    for (int halt = 0; halt < DmaStopHalts; ++halt) {
-        if (Player.StopAck.load() != 0)
-            return true;
-        HaltUntilInterrupt();
-    }
-    return Player.StopAck.load() != 0;
+    return HaltUntil([] { return Player.StopAck.load() != 0; }, DmaStopWaitMicroseconds);
 }
 
 void MixerSetStereo() {

@@ -13,10 +13,9 @@ constexpr int DspPollLimit = 1000;
 // Bytes the reset handshake reads while it waits for the ready byte.
 constexpr int DspResetReads = 100;
 constexpr uint8_t DspReadyByte = 0xAA;
-// Halts (each returns after the next interrupt, or after two ticks of the 18.2 Hz timer at
-// most) that RequestDmaStop waits for the handler's acknowledgement: with the card and the
-// timer interrupting that is about a second, far beyond the one block the handler needs.
-constexpr int DmaStopHalts = 64;
+// How long RequestDmaStop waits for the handler's acknowledgement: the handler needs one block,
+// a fiftieth of a second; a card that has not interrupted in a quarter of a second never will.
+constexpr uint32_t DmaStopWaitMicroseconds = 250'000;
 
 // Waits until the DSP takes a byte (write-status bit 7 clear), then writes it. False, and
 // nothing written, when the DSP stayed busy for DspPollLimit polls.
@@ -35,7 +34,7 @@ void IrqMask();
 
 // Foreground, waits without holding the CPU: asks the running Sound Blaster handler to stop
 // at its next interrupt and waits for its acknowledgement. False when none came within
-// DmaStopHalts halts; the caller then silences the card itself.
+// DmaStopWaitMicroseconds; the caller then silences the card itself.
 bool RequestDmaStop();
 
 // The SB Pro mixer's output control (register 0x0E): stereo on with the output filter as

@@ -43,6 +43,31 @@ void EnableInterrupts();
 // it waits that bound and serves nothing. Inside a handler it returns at once.
 void HaltUntilInterrupt();
 
+// A bound on a foreground wait for work an interrupt handler does: it runs out once its time
+// has passed, in emulated time (what a caller that drives the machine moves on)
+// or in real time (what a machine thread follows), whichever comes first, so the wait is
+// deterministic where the caller drives the machine and never outlasts its time for a person.
+struct WaitBound {
+    uint64_t EmulatedEnd = 0; // ns of emulated time
+    int64_t RealEnd = 0;      // ns of the host's monotonic clock
+};
+WaitBound StartWaitBound(uint32_t microseconds);
+bool WaitBoundPassed(const WaitBound& bound);
+// HaltUntilInterrupt that returns at the latest when the bound runs out.
+void HaltWithin(const WaitBound& bound);
+
+// Halts until done() holds or `microseconds` have passed (see WaitBound); returns done().
+template <typename Done> bool HaltUntil(Done done, uint32_t microseconds) {
+    const WaitBound bound = StartWaitBound(microseconds);
+    while (!done()) {
+        if (WaitBoundPassed(bound)) {
+            return false;
+        }
+        HaltWithin(bound);
+    }
+    return true;
+}
+
 // The foreground has nothing to do for a while: under a machine thread it sleeps until the next
 // interrupt has been served or `microseconds` of real time have passed; with nothing else
 // running the machine it sleeps that long.

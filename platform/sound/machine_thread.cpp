@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
@@ -55,9 +56,24 @@ void RunMachine() {
     }
 }
 
+// Any end of the program (std::exit from a fatal path deep in the program included) stops the
+// thread first: a joinable std::thread destroyed at exit would end the program with
+// std::terminate, and the sink (a recording) would not be completed.
+bool StopsAtExit = false;
+
+void StopAtExit() {
+    if (Thread.joinable() && Thread.get_id() != std::this_thread::get_id()) {
+        std::string ignored;
+        StopMachineThread(ignored);
+    }
+}
+
 } // namespace
 
 bool StartMachineThread(AudioSink&& sink) {
+    if (!StopsAtExit) {
+        StopsAtExit = std::atexit(StopAtExit) == 0;
+    }
     if (Thread.joinable()) {
         std::string ignored;
         CloseAudioSink(sink, ignored);

@@ -1,5 +1,6 @@
 #include "engine/sound_blaster_io.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,11 @@
 
 #include "engine/player_state.h"
 #include "modules/sound_blaster_config.h"
+#include "platform/host/audio_sink.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/machine_taps.h"
 #include "platform/machine/port_log.h"
+#include "platform/sound/machine_thread.h"
 #include "support/machine_fixture.h"
 #include "support/port_trace.h"
 #include "support/recording_hardware.h"
@@ -178,9 +181,25 @@ TEST_F(SoundBlasterIoTest, AStopRequestNobodyAnswersEnds) {
     const uint64_t before = MachineTime();
     EXPECT_FALSE(RequestDmaStop());
     EXPECT_EQ(Player.StopAck, 0);
-    // Every halt returned at a tick of the 18.2 Hz timer.
-    EXPECT_GE(MachineTime() - before, uint64_t(DmaStopHalts - 1) * 54'000'000u);
-    EXPECT_LE(MachineTime() - before, uint64_t(DmaStopHalts) * 56'000'000u);
+    // The wait ends with its bound, whatever else interrupts meanwhile (the 18.2 Hz timer).
+    const uint64_t bound = uint64_t{DmaStopWaitMicroseconds} * 1000;
+    EXPECT_GE(MachineTime() - before, bound);
+    EXPECT_LT(MachineTime() - before, bound + 1'000'000);
+}
+
+// Under the machine thread the bound is real time: a card that never interrupts holds the
+// program up for a moment, not for seconds.
+TEST_F(SoundBlasterIoTest, AStopRequestNobodyAnswersEndsWithinItsBoundInRealTime) {
+    AudioSink sink;
+    std::string error;
+    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
+    ASSERT_TRUE(StartMachineThread(std::move(sink)));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RequestDmaStop());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(StopMachineThread(error)) << error;
+    EXPECT_GE(waited, std::chrono::microseconds(DmaStopWaitMicroseconds) / 2);
+    EXPECT_LT(waited, std::chrono::seconds(1));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/machine/private/cpu.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -42,15 +43,18 @@ std::mutex HaltMutex;
 std::condition_variable HaltSignal;
 // Set by a foreground wait. Only the first interrupt served after it wakes the waiter: a
 // timer-driven output is served tens of thousands of times a second, and one wake-up is all
-// a wait needs. (Both atomics are sequentially consistent: a waiter that sets the flag before
-// it reads Served either sees the server's increment or is seen by the server.)
+// a wait needs.
 std::atomic<bool> WakeWanted{false};
 
-// Under a machine thread: waits until an interrupt is served or the time passes.
+// Under a machine thread: waits until an interrupt is served or the time passes. The count is
+// read before the flag is set: an interrupt served in between then shows as a changed count,
+// and one served after it finds the flag and wakes the waiter, which holds HaltMutex from its
+// check of the count until it sleeps. (Read after the flag, that interrupt would use the flag
+// up unseen and the wait would run its whole time.)
 void WaitForServedInterrupt(std::chrono::microseconds time) {
     std::unique_lock<std::mutex> wait(HaltMutex);
-    WakeWanted.store(true);
     const uint64_t seen = Served.load();
+    WakeWanted.store(true);
     HaltSignal.wait_for(wait, time, [seen] { return Served.load() != seen; });
 }
 
@@ -185,23 +189,53 @@ void EnableInterrupts() {
     Cpu.unlock();
 }
 
-void HaltUntilInterrupt() {
+namespace {
+
+int64_t RealNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// HLT: back after the next interrupt served, or at the emulated time `emulatedEnd` or after
+// `realTime`, whichever comes first.
+void Halt(uint64_t emulatedEnd, std::chrono::nanoseconds realTime) {
     if (HandlerNesting > 0) {
         return;
     }
     if (ThreadDriven.load()) {
-        WaitForServedInterrupt(HaltBoundRealTime);
+        WaitForServedInterrupt(std::chrono::duration_cast<std::chrono::microseconds>(realTime));
         return;
     }
     const std::lock_guard<std::recursive_mutex> hold(Cpu);
     EnsurePowered();
     const uint64_t seen = Served.load();
-    const uint64_t bound = TimeAfterPitClocks(Now, HaltBoundClocks);
+    const uint64_t bound = std::min(emulatedEnd, TimeAfterPitClocks(Now, HaltBoundClocks));
     ServePending();
     while (Served.load() == seen && Now < bound) {
         const uint64_t next = NextDeviceEvent();
         RunAndServeUntil(next < bound ? next : bound);
     }
+}
+
+} // namespace
+
+void HaltUntilInterrupt() {
+    Halt(UINT64_MAX, HaltBoundRealTime);
+}
+
+WaitBound StartWaitBound(uint32_t microseconds) {
+    const uint64_t span = uint64_t{microseconds} * NsPerMicrosecond;
+    return {MachineTime() + span, RealNanoseconds() + static_cast<int64_t>(span)};
+}
+
+bool WaitBoundPassed(const WaitBound& bound) {
+    return MachineTime() >= bound.EmulatedEnd || RealNanoseconds() >= bound.RealEnd;
+}
+
+void HaltWithin(const WaitBound& bound) {
+    const auto left = std::chrono::nanoseconds(std::max<int64_t>(bound.RealEnd - RealNanoseconds(), 0));
+    Halt(bound.EmulatedEnd, std::min<std::chrono::nanoseconds>(left, HaltBoundRealTime));
 }
 
 void IdleUntilInterrupt(uint32_t microseconds) {

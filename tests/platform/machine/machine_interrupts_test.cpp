@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -329,6 +330,34 @@ TEST_F(MachineInterruptTest, MachineThreadServesWhileTheForegroundHalts) {
     runner.join();
     SetMachineThreadDriven(false);
     EXPECT_NE(after, before);
+}
+
+// A wake-up lost between a wait's start and the interrupt it waits for leaves the foreground
+// asleep for its whole bound although the other thread keeps serving interrupts. Thousands of
+// waits against a thread that serves without pause make that race likely; none may sleep
+// anywhere near its bound.
+TEST_F(MachineInterruptTest, EveryIdleWaitIsWokenByTheNextServedInterrupt) {
+    PortOut(0x43, 0x36); // timer channel 0 at about 20 kHz
+    PortOut(0x40, 60);
+    PortOut(0x40, 0);
+    SetMachineThreadDriven(true);
+    std::atomic<bool> stop{false};
+    std::thread runner([&stop] {
+        while (!stop.load()) {
+            AdvanceMachine(10);
+        }
+    });
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longest{};
+    for (int wait = 0; wait < 60000; ++wait) {
+        const Clock::time_point start = Clock::now();
+        IdleUntilInterrupt(5'000'000);
+        longest = std::max(longest, Clock::now() - start);
+    }
+    stop.store(true);
+    runner.join();
+    SetMachineThreadDriven(false);
+    EXPECT_LT(longest, std::chrono::seconds(1)) << "a wake-up was lost";
 }
 
 } // namespace

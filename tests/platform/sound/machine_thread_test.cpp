@@ -139,6 +139,29 @@ TEST_F(MachineThreadTest, StartsAndStopsRepeatedlyAndCompletesEachRecording) {
     EXPECT_TRUE(StopMachineThread(error));
 }
 
+// A fatal path that ends the program with std::exit while the machine plays ends it in order:
+// exit status 0, the thread stopped and the recording completed, never std::terminate.
+TEST_F(MachineThreadTest, ExitingTheProgramStopsTheThreadAndCompletesTheRecording) {
+    const std::string path = TestTempPath("exit.wav");
+    EXPECT_EXIT(
+        {
+            AudioSink sink;
+            std::string error;
+            if (!OpenAudioSink(sink, AudioOption{AudioSinkKind::Wav, path}, error) ||
+                !StartMachineThread(std::move(sink))) {
+                std::exit(3);
+            }
+            const uint64_t before = MachineTime();
+            WaitFor([before] { return MachineTime() >= before + 5'000'000; });
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    WavContents wav;
+    ASSERT_TRUE(ReadWav(path, wav));
+    EXPECT_GT(wav.Frames(), 0u);
+    EXPECT_EQ(wav.FileSize, 44u + wav.Frames() * 4);
+}
+
 TEST_F(MachineThreadTest, OnlyOneThreadAtATime) {
     ASSERT_TRUE(StartMachineThread(NullSink()));
     const std::string path = TestTempPath("second.wav");
