@@ -29,6 +29,7 @@ void SaveVectors() {
 // bring the block end without this thread holding the CPU.
 void WaitForBlockEnd() {
     const uint8_t parity = Player.BlockParity.load();
+    // Quirk: bounded by BlockEndHalts, so a block end that never comes cannot hang the caller.
     for (int halt = 0; halt < BlockEndHalts; ++halt) {
         if (Player.BlockParity.load() != parity)
             return;
