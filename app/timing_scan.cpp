@@ -15,8 +15,8 @@ constexpr uint8_t StartSpeed = 6;
 constexpr uint8_t HighestSpeed = 31;
 constexpr int MostRowPeriods = 16; // EEF: the row and 15 more
 constexpr uint8_t HighestBreakRow = PatternRows - 1;
-// A break to a row past the pattern still leaves it, but the advance of the same tick moves the
-// new pattern on by one row.
+// Quirk: as in the sequencer, a break to a row past the pattern still leaves it, but the
+// advance of the same tick moves the new pattern on by one row.
 constexpr int RowAfterOversizedBreak = 1;
 
 constexpr uint8_t CommandPositionJump = 0xB;
@@ -29,9 +29,10 @@ constexpr uint8_t ExtendedPatternDelay = 0xE;
 // "The pattern of the position moved to", as opposed to a pattern number.
 constexpr int PatternOfNewPosition = -1;
 
-// The pattern-loop state of one channel. Like the voice's `LoopRow` and `LoopCount` it starts
-// at 0 with the song and is never reset between patterns, so an E6x repeat without an E60 in
-// its own pattern returns to the row that an earlier pattern marked.
+// The pattern-loop state of one channel.
+// Quirk: like the voice's `LoopRow` and `LoopCount` it starts at 0 with the song and is never
+// reset between patterns, so an E6x repeat without an E60 in its own pattern returns to the row
+// that an earlier pattern marked.
 struct ChannelLoop {
     uint8_t Row = 0;
     uint8_t Count = 0; // repeats still to do
@@ -73,7 +74,7 @@ void MoveTo(const Walk& walk, RowOutcome& row, int position, int startRow) {
     row.NextPattern = PatternOfNewPosition;
     row.NextRow = startRow;
     if (position >= walk.Length)
-        row.RanOut = true; // stays so: a later B on the row does not revive the song
+        row.RanOut = true; // Quirk: stays so: a later B on the row does not revive the song
 }
 
 void PositionJump(const Walk& walk, RowOutcome& row, uint8_t target) {
@@ -88,8 +89,8 @@ void PositionJump(const Walk& walk, RowOutcome& row, uint8_t target) {
 void PatternBreak(const Walk& walk, RowOutcome& row, uint8_t breakRow) {
     if (row.Jumped)
         return;
-    // Counted from the row's running position: a break past row 63 does not take the row, so a
-    // second break on it moves on once more.
+    // Quirk: counted from the row's running position: a break past row 63 does not take the
+    // row, so a second break on it moves on once more.
     if (breakRow <= HighestBreakRow) {
         row.Jumped = true;
         MoveTo(walk, row, row.Position + 1, breakRow);
@@ -98,9 +99,10 @@ void PatternBreak(const Walk& walk, RowOutcome& row, uint8_t breakRow) {
     }
 }
 
-// E6y for one channel. A repeat takes the row without looking at earlier jumps on it and sends
-// the walk back into the pattern just read, even when a B or D before it chose another
-// position: the position stays changed, the rows are this pattern's.
+// E6y for one channel.
+// Quirk: a repeat takes the row without looking at earlier jumps on it and sends the walk back
+// into the pattern just read, even when a B or D before it chose another position: the
+// position stays changed, the rows are this pattern's.
 void PatternLoop(Walk& walk, RowOutcome& row, int channel, uint8_t repeats) {
     ChannelLoop& loop = walk.Loops[size_t(channel)];
     if (repeats == 0) {
@@ -124,7 +126,8 @@ void PatternLoop(Walk& walk, RowOutcome& row, int channel, uint8_t repeats) {
 RowOutcome ScanRow(Walk& walk) {
     RowOutcome row;
     row.Position = walk.Position;
-    // A pattern the file did not hold (a module kept after a load error) reads as empty rows.
+    // Quirk: a pattern the file did not hold (a module kept after a load error) reads as empty
+    // rows.
     const std::span<const uint8_t> cells = PatternRow(walk.Pattern, walk.Row);
     if (cells.empty())
         return row;
@@ -139,7 +142,7 @@ RowOutcome ScanRow(Walk& walk) {
             PatternBreak(walk, row, param);
             break;
         case CommandSetSpeed:
-            // There is no tempo command: values above 31 and 0 leave the speed alone.
+            // Quirk: no tempo command: values above 31 and 0 leave the speed alone.
             if (param >= 1 && param <= HighestSpeed)
                 walk.Speed = param;
             break;
@@ -149,7 +152,7 @@ RowOutcome ScanRow(Walk& walk) {
             if (sub == ExtendedPatternLoop) {
                 PatternLoop(walk, row, channel, y);
             } else if (sub == ExtendedPatternDelay && !row.DelaySet) {
-                // The first EEy of the row sets the delay; later ones find it set.
+                // Quirk: the first EEy of the row sets the delay; later ones find it set.
                 row.DelaySet = true;
                 row.Delay = y;
             }
@@ -215,8 +218,8 @@ bool WalkSong(Walk& walk, bool& loops, int& loopingLength) {
 
 bool ScanSongTiming() {
     Module& song = LoadedModule;
-    // The order list has 128 entries and `PositionTicks` one more for the total; a length byte
-    // above that names positions that do not exist.
+    // Quirk: the order list has 128 entries and `PositionTicks` one more for the total, so a
+    // length byte above that, which names positions that do not exist, is lowered to 128.
     song.SongLength = uint8_t(std::min<int>(song.SongLength, OrderEntries));
 
     Walk walk;
@@ -227,7 +230,7 @@ bool ScanSongTiming() {
     if (walk.Length > 0)
         complete = WalkSong(walk, loops, loopingLength);
     if (loops) {
-        // The song ends with the backward jump; the sign tells the sequencer so.
+        // Quirk: the song ends with the backward jump, and the negated total tells the sequencer.
         song.SongLength = uint8_t(loopingLength);
         walk.Ticks = -walk.Ticks;
     }

@@ -8,8 +8,9 @@
 #include "modules/module.h"
 
 // The most rows the walk reads: 32 times the rows of a song that plays all 128 positions once.
-// A song that gets there does not end, as a rule (two E6x repeats in one channel re-arm each
-// other and the walk never leaves the pattern); the bound keeps the walk short on any file.
+// Quirk: the walk is bounded to keep it short on any file, as a song that gets there does not
+// end as a rule (two E6x repeats in one channel re-arm each other and the walk never leaves
+// the pattern).
 constexpr int32_t MaxScannedRows = 32 * OrderEntries * PatternRows;
 
 // Fills `PositionTicks` for `LoadedModule` and may lower its `SongLength`: to the position that

@@ -87,7 +87,7 @@ void MaskDma16() {
 // How a handler stops at a stop request.
 struct StopStyle {
     bool ResetDsp;     // the DSP runs an auto-initialised transfer that has to end
-    bool ClearRequest; // the Sound Blaster handler leaves the request set
+    bool ClearRequest; // Quirk: device 0's handler leaves it set; the next start clears it
     bool Wide;         // the 16-bit channel is in use
 };
 
@@ -314,8 +314,9 @@ void StopDmaDevice(bool restoreMixer) {
     if (SbConfig.IrqCode == 0)
         return; // nothing was started
     if (!RequestDmaStop()) {
-        // The handler never came: silence the card from here. Which channel the device used is
-        // no longer known when a switch has already changed Device, so both are masked.
+        // Quirk: the handler never came, so the card is silenced from here instead of waiting on.
+        // Which channel the device used is no longer known when a switch has already changed
+        // Device, so both are masked.
         Player.StopRequest = 0;
         DisableInterrupts();
         MaskDma8();

@@ -35,6 +35,8 @@ void SetStepFrom(Voice& voice, uint16_t period) {
 }
 
 uint16_t NotePeriod(uint8_t finetune, int note) {
+    // Quirk: a note above the top of the table (an arpeggio past B-3) plays the highest note
+    // instead of reading past the row.
     return PeriodTable[finetune & 0x0F][std::min(note, HighestNote)];
 }
 
@@ -116,7 +118,7 @@ void SlideToNote(Voice& voice) {
             voice.PortaTarget = 0;
         }
     } else {
-        // Signed 16-bit: a speed above the period itself reflects off zero.
+        // Quirk: signed 16-bit, so a speed above the period itself reflects off zero.
         int16_t period = int16_t(voice.Period - voice.PortaSpeed);
         if (period < 0)
             period = int16_t(-period);
@@ -145,11 +147,11 @@ void TonePortamento(Voice& voice) {
 void Vibrate(Voice& voice) {
     const uint8_t amplitude = WaveAmplitude(voice.WaveControl, voice.VibratoPos);
     const uint16_t delta = uint16_t((amplitude * Low(voice.VibratoCmd)) >> 7);
-    // 16-bit arithmetic: below a tiny period the result wraps to a very low pitch.
+    // Quirk: 16-bit arithmetic, so below a tiny period the result wraps to a very low pitch.
     const uint16_t sounding = (voice.VibratoPos & 0x80) == 0 ? uint16_t(voice.Period + delta)
                                                              : uint16_t(voice.Period - delta);
     if (sounding == 0) {
-        voice.Step = 0; // no pitch at all; the waveform does not move on either
+        voice.Step = 0; // Quirk: no pitch at all; the waveform does not move on either
         return;
     }
     SetStepFrom(voice, sounding);
@@ -162,7 +164,7 @@ void Vibrato(Voice& voice) {
 }
 
 void VolumeSlide(Voice& voice) {
-    // The up nibble wins when both are set.
+    // Quirk: the up nibble wins when both are set.
     if (High(voice.Param) != 0)
         SetBaseVolume(voice, voice.BaseVolume + High(voice.Param));
     else
@@ -209,8 +211,8 @@ void SetVolume(Voice& voice) {
 }
 
 void SetSpeed(Voice& voice) {
-    // There is no tempo command: 0 and values above 31 change nothing. Setting the countdown
-    // too makes the new speed count from this row.
+    // Quirk: there is no tempo command, so 0 and values above 31 change nothing.
+    // Setting the countdown too makes the new speed count from this row.
     if (voice.Param >= 1 && voice.Param <= 31)
         Player.Speed = Player.TickCountdown = voice.Param;
     voice.Command = 0;
@@ -282,7 +284,7 @@ void NoteCut(Voice& voice) {
 
 void NoteDelay(Voice& voice) {
     if (TickInRow() != Low(voice.Param)) {
-        voice.Volume = 0; // silent until the note starts; never, when the delay is >= Speed
+        voice.Volume = 0; // Quirk: silent until the note starts; never, when the delay is >= Speed
         return;
     }
     voice.Volume = voice.BaseVolume;
@@ -294,7 +296,7 @@ void NoteDelay(Voice& voice) {
 }
 
 void PatternDelay(Voice& voice) {
-    // Only the first delay of a row counts; the row then lasts y + 1 row periods.
+    // Quirk: only the first delay of a row counts; the row then lasts y + 1 row periods.
     if (OnRowTick() && Player.PatternDelay == 0)
         Player.PatternDelay = uint8_t(Low(voice.Param) + 1);
 }
@@ -304,12 +306,12 @@ void InvertLoop(Voice& voice) {
         return;
     voice.GlissFunk = uint8_t((voice.GlissFunk & 0x0F) | Low(voice.Param) << 4);
     if (Low(voice.Param) != 0)
-        InvertLoopStep(voice); // one more than the step every tick begins with
+        InvertLoopStep(voice); // Quirk: one more than the step every tick begins with
 }
 
-// The fine slides (E1x, E2x, EAx, EBx) sit only in the row-tick column, so the extra row
-// periods of a pattern delay do not repeat them. The other sub-commands act in both columns
-// and test the tick themselves.
+// Quirk: the fine slides (E1x, E2x, EAx, EBx) sit only in the row-tick column, so the extra
+// row periods of a pattern delay do not repeat them.
+// The other sub-commands act in both columns and test the tick themselves.
 // Quirk: the pattern loop (E6x) is in the row-tick column only, so it acts once per row: acting
 // again in the extra row periods of a delayed row re-armed the loop and the song never ended.
 constexpr std::array<EffectHandler, 16> ExtendedRowTickHandlers = {
@@ -410,7 +412,8 @@ void RunOtherTickEffects(Voice& voice) {
 
 void SetPortaTarget(Voice& voice, uint16_t period) {
     int note = FindNoteIndex(voice.Finetune, period);
-    // A negative finetune's row starts a note lower, so the same period finds the note above.
+    // Quirk: a negative finetune's row starts a note lower, so the same period finds the note
+    // above.
     if (voice.Finetune >= 8 && note != 0)
         --note;
     voice.PortaTarget = NotePeriod(voice.Finetune, note);
@@ -432,14 +435,16 @@ void InvertLoopStep(Voice& voice) {
     if ((voice.FunkAccumulator & 0x80) == 0)
         return;
     voice.FunkAccumulator = 0;
-    // The loop end is exclusive, yet the walk steps onto it too before it returns to LoopStart;
-    // a sample that does not loop (LoopEnd 0) inverts the byte at LoopStart over and over.
+    // Quirk: the loop end is exclusive, yet the walk steps onto it too before it returns to
+    // LoopStart, and a sample that does not loop (LoopEnd 0) inverts the byte at LoopStart over
+    // and over.
     uint32_t next = uint32_t(voice.InvertPos) + 1;
     if (next > voice.LoopEnd)
         next = voice.LoopStart;
     voice.InvertPos = uint16_t(next);
     // Quirk: where the data ends at the loop end, the step onto it inverts nothing, so the walk
-    // keeps its cadence without touching a byte beyond the sample.
+    // keeps its cadence without touching a byte beyond the sample. The loaded sample itself
+    // changes, so the inverted bytes stay for every later note.
     if (next < voice.SampleSize)
         voice.SampleData[next] = int8_t(~voice.SampleData[next]);
 }

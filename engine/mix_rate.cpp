@@ -77,7 +77,7 @@ uint32_t ConvertRate(RateRule rule, uint32_t rate) {
     case RateRule::TimeConstant16Dsp4:
         Player.TimeConstant16 = uint16_t(65536 - DspClock16 / rate);
         Player.TimeConstant = Player.TimeConstant16 >> 8;
-        // The 16-bit generation is given 201 where the constant comes out as 200.
+        // Quirk: the 16-bit generation is given 201 where the constant comes out as 200.
         if (rule == RateRule::TimeConstant16Dsp4 && Player.TimeConstant == 200)
             Player.TimeConstant = 201;
         return TimeConstantRate(Player.TimeConstant);
@@ -170,7 +170,7 @@ void LowerMixRateKey() {
     if (rate <= 2000)
         return;
     rate -= 1000;
-    // Going down, only the timer-driven devices take 2000 Hz steps in the upper range.
+    // Quirk: going down, only the timer-driven devices take 2000 Hz steps in the upper range.
     if (rate > 34000 && Player.DmaDriven == 0)
         rate -= 1000;
     ApplyMixRate(rate);

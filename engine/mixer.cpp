@@ -17,8 +17,9 @@ void ClearColumn(int16_t* column, int from, int frames) {
 // One voice into one column (stride of a group). The position is kept as a 24-bit value,
 // 16 bits of bytes over 8 bits of fraction, so one add advances both with the carry.
 void MixColumn(Voice& voice, int16_t* column, int frames) {
-    // Every offset stays within the bytes that exist; for a well-formed voice the ends below
-    // are exactly PlayEnd and LoopStart.
+    // Quirk: every offset stays within the bytes that exist, even for descriptions that claim
+    // more (see TakeSample); for a well-formed voice the ends below are exactly PlayEnd and
+    // LoopStart.
     const uint16_t end = std::min(voice.PlayEnd, voice.SampleSize);
     const bool loops = voice.LoopEnd != 0 && voice.LoopStart < voice.SampleSize;
     const int8_t* data = voice.SampleData;
@@ -33,12 +34,13 @@ void MixColumn(Voice& voice, int16_t* column, int frames) {
         if (pos >= endPos) {
             if (!loops)
                 break; // the note has ended; the position stays at or past the end
-            // Back to the loop start exactly: the overshoot is dropped, the fraction kept.
+            // Quirk: back to the loop start exactly: the overshoot is dropped, the fraction kept.
             pos = loopPos | (pos & 0xFF);
         }
         // The samples that can be fetched before the end comes round again are fetched without
-        // testing each one. A loop start at or beyond the end still sounds one sample, as a
-        // fetch after the restart is never tested.
+        // testing each one.
+        // Quirk: a loop start at or beyond the end still sounds one sample, as a fetch after the
+        // restart is never tested.
         uint32_t run = uint32_t(frames - i);
         if (pos >= endPos)
             run = 1;
@@ -49,7 +51,7 @@ void MixColumn(Voice& voice, int16_t* column, int frames) {
             column[i * MixGroupWords] = int16_t(data[pos >> 8] * volume);
             pos += step;
         }
-        pos &= 0xFFFFFF; // the byte position wraps at 16 bits
+        pos &= 0xFFFFFF; // Quirk: the byte position wraps at 16 bits, the width of Position
     }
     ClearColumn(column, i, frames);
     voice.Position = uint16_t(pos >> 8);
@@ -61,6 +63,8 @@ inline uint8_t ToUnsignedByte(int16_t word) {
     return uint8_t((word >> 8) + 128);
 }
 
+// Quirk: every combine adds the voices' products in 16 bits and lets the sum wrap, never
+// clipped, so a mix that overflows turns over instead of being limited.
 void CombineMono8(const int16_t* g, uint8_t* out, int frames) {
     for (int i = 0; i < frames; ++i, g += MixGroupWords) {
         const int16_t s = int16_t(g[0] + g[1] + g[2] + g[3]); // wraps, never clipped
@@ -89,7 +93,7 @@ void CombineStereo16(const int16_t* g, int16_t* out, int frames) {
 }
 
 // Three quarters of one side and a quarter of the other, as loud as the unmixed 2L and 2R.
-// The shifts halve rounding toward minus infinity.
+// Quirk: the shifts halve rounding toward minus infinity, not to nearest.
 void CombineStereo16Mixed(const int16_t* g, int16_t* out, int frames) {
     for (int i = 0; i < frames; ++i, g += MixGroupWords, out += 2) {
         const int l = LeftSum(g);
@@ -124,6 +128,8 @@ template <bool LeftFirst> void CombineStereo8Mixed(const int16_t* g, uint8_t* ou
 } // namespace
 
 bool EightBitStereoLeftFirst() {
+    // Quirk: every 8-bit stereo device takes the right side first, except the SB Pro on a DSP
+    // that plays it through the 16-bit generation's stereo mode, which starts on the left.
     return Player.Device.load() == DeviceSoundBlasterPro && SbConfig.Dsp16Bit;
 }
 

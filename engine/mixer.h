@@ -10,7 +10,5 @@ void MixVoices();
 // the device that plays (mono or stereo, 8 or 16 bits).
 void CombineVoices();
 
-// Whether an 8-bit stereo frame holds the left side first. Every 8-bit stereo device takes the
-// right side first, except the SB Pro on a DSP that plays it through the 16-bit generation's
-// stereo mode.
+// Whether an 8-bit stereo frame holds the left side first (the rule is at its definition).
 bool EightBitStereoLeftFirst();

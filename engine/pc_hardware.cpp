@@ -25,8 +25,10 @@ void SaveVectors() {
         SavedCardVector = GetInterruptVector(uint8_t(SbConfig.IrqCode + 8));
 }
 
-// Returns once BlockParity has changed, or after BlockEndWaitMicroseconds. Halting lets the
-// machine serve the interrupts that bring the block end without this thread holding the CPU.
+// Returns once BlockParity has changed. Halting lets the machine serve the interrupts that
+// bring the block end without this thread holding the CPU.
+// Quirk: bounded by BlockEndWaitMicroseconds of real time, so a block end that never comes
+// holds the program up for a moment at most.
 void WaitForBlockEnd() {
     const uint8_t parity = Player.BlockParity.load();
     HaltUntil([parity] { return Player.BlockParity.load() != parity; }, BlockEndWaitMicroseconds);

@@ -37,8 +37,9 @@ struct PlayerState {
     uint8_t LoopSong = 0;
     uint8_t AllowBackwardJumps = 0;
     uint8_t OrderPos = 0;
-    // Byte offset of the next row in the pattern store: pattern x 1024 + row x 16. Wide enough
-    // for every pattern the loader keeps, so patterns 64 and above play as written.
+    // Byte offset of the next row in the pattern store: pattern x 1024 + row x 16.
+    // Quirk: 32 bits, wide enough for every pattern the loader keeps, so patterns 64 and above
+    // play as written instead of wrapping onto the first 64.
     uint32_t RowAddress = 0;
     uint8_t PatternDelay = 0;
     uint8_t JumpPending = 0;

@@ -15,21 +15,22 @@ constexpr uint8_t MaxVolume = 64;
 constexpr uint8_t HighestRow = PatternRows - 1;
 constexpr uint32_t RowInPatternMask = PatternSize - 1;
 
-// The song length noted when the song starts. The order list has 128 entries, so a header
-// that claims more plays the 128 there are.
+// The song length noted when the song starts.
+// Quirk: the order list has 128 entries, so a header that claims more plays the 128 there are.
 uint8_t SongLengthPlayed = 0;
-// Address of the row last read; pattern loops return within its pattern even when a break on
-// the same row has already moved RowAddress on.
+// Address of the row last read.
+// Quirk: pattern loops return within its pattern even when a break on the same row has already
+// moved RowAddress on.
 uint32_t RowJustRead = 0;
 
 uint32_t PatternStart(uint8_t orderPos) {
     return uint32_t(LoadedModule.Orders[orderPos]) * PatternSize;
 }
 
-// Takes sample `index` (0-based) into the voice. The description is trusted only as far as
-// the sample's bytes exist: a module kept after a load error may have unconverted or lying
-// descriptions, and the mixer reads at PlayEnd-bounded positions and jumps to LoopStart
-// without further checks.
+// Takes sample `index` (0-based) into the voice.
+// Quirk: the description is trusted only as far as the sample's bytes exist, as a module kept
+// after a load error may have unconverted or lying descriptions, and the mixer reads at
+// PlayEnd-bounded positions and jumps to LoopStart without further checks.
 void TakeSample(Voice& voice, uint8_t index) {
     const SampleHeader& header = LoadedModule.Samples[index];
     const std::span<int8_t> data = MutableSampleData(index);
@@ -38,16 +39,17 @@ void TakeSample(Voice& voice, uint8_t index) {
     voice.SampleIndex = index;
     voice.SampleData = data.empty() ? nullptr : data.data();
     voice.SampleSize = size;
-    // The mixer's volume arithmetic is sized for 0..64; a louder header plays at full volume.
+    // Quirk: a header louder than 64 plays at full volume, as the mixer's volume arithmetic is
+    // sized for 0..64.
     voice.Volume = voice.BaseVolume = std::min(header.Volume, MaxVolume);
     voice.Finetune = header.Finetune & 0x0F;
 
     uint16_t loopStart = header.LoopStart;
     uint16_t loopEnd = std::min(header.LoopEnd, size);
     if (loopEnd != 0 && loopStart >= loopEnd)
-        loopEnd = 0; // starts at or past its end, or past the data: plays once
+        loopEnd = 0; // Quirk: starts at or past its end, or past the data: plays once
     if (loopStart >= size)
-        loopStart = 0; // the invert loop still works at LoopStart when nothing loops
+        loopStart = 0; // Quirk: the invert loop still works at LoopStart when nothing loops
     voice.LoopStart = loopStart;
     voice.InvertPos = loopStart;
     voice.LoopEnd = loopEnd;
@@ -57,7 +59,7 @@ void TakeSample(Voice& voice, uint8_t index) {
 void ReadPatternRow() {
     PlayerState& player = Player;
     RowJustRead = player.RowAddress;
-    // A pattern that was never loaded reads as empty cells.
+    // Quirk: a pattern that was never loaded reads as empty cells.
     const std::span<const uint8_t> row = PatternRow(
         int(RowJustRead / PatternSize), int((RowJustRead & RowInPatternMask) / RowBytes));
     for (int v = 0; v < VoiceCount; ++v)
@@ -87,7 +89,7 @@ void AdvanceRow() {
 } // namespace
 
 Cell DecodeCell(const uint8_t* bytes) {
-    // Only bit 4 of the first byte belongs to the sample number; bits 5..7 are ignored.
+    // Quirk: only bit 4 of the first byte belongs to the sample number; bits 5..7 are ignored.
     return Cell{
         .Sample = uint8_t((bytes[0] & 0x10) | bytes[2] >> 4),
         .Period = uint16_t((bytes[0] & 0x0F) << 8 | bytes[1]),
@@ -102,8 +104,10 @@ uint16_t PeriodToStep(uint16_t period) {
     const uint32_t constant = Player.StepConstant;
     const uint32_t quotient = constant / period;
     const uint32_t remainder = constant % period;
+    // Quirk: rounded to nearest with halves up, not truncated.
     const uint32_t step = 2 * remainder >= period ? quotient + 1 : quotient;
-    // The step is 8.8 bits wide: a faster one is held at the fastest that fits.
+    // Quirk: the step is 8.8 bits wide, so a faster one is held at the fastest that fits rather
+    // than wrapped.
     return uint16_t(std::min<uint32_t>(step, UINT16_MAX));
 }
 
@@ -148,7 +152,8 @@ void PlayerTick() {
 void ReadRow(Voice& voice, const Cell& cell) {
     if (cell.Sample != 0)
         TakeSample(voice, uint8_t(cell.Sample - 1));
-    // Position is left alone: a sample number without a note switches the sounding voice.
+    // Quirk: position is left alone, so a sample number without a note switches the sounding
+    // voice.
     voice.Command = cell.Command;
     voice.Param = cell.Param;
     if (cell.Period == 0)
@@ -163,8 +168,8 @@ void ReadRow(Voice& voice, const Cell& cell) {
         SetPortaTarget(voice, cell.Period); // the note becomes a target, not a new note
         return;
     } else if (command == EffectCommand::SampleOffset) {
-        // Run once now as well; the run with the other voices after the row sets the position
-        // that sounds.
+        // Quirk: run once now as well; the run with the other voices after the row sets the
+        // position that sounds.
         RunRowTickEffects(voice);
     }
 
@@ -184,7 +189,7 @@ void ReadRow(Voice& voice, const Cell& cell) {
 
 void NextPosition() {
     PlayerState& player = Player;
-    ++player.OrderPos; // 8 bits: a jump to position 0 arrives here from 255
+    ++player.OrderPos; // Quirk: 8 bits, so a jump to position 0 arrives here from 255
     if (player.OrderPos >= SongLengthPlayed) {
         if (player.LoopSong == 0) {
             // The song's total; its sign bit may be set, as the timing scan stores it.
@@ -192,7 +197,7 @@ void NextPosition() {
             player.SongEnded = 1;
             return;
         }
-        player.OrderPos = 0; // the module's restart byte is not used
+        player.OrderPos = 0; // Quirk: the module's restart byte is not used
     }
     player.TickCounter = uint32_t(PositionTicks[player.OrderPos]);
     player.RowAddress = PatternStart(player.OrderPos);
@@ -204,18 +209,19 @@ void SkipToNextPosition() {
 
 void SkipToPreviousPosition() {
     PlayerState& player = Player;
-    // Two back and one forward; at position 0 one back wraps to 255 and forward to 0 again,
-    // which restarts the position.
+    // Quirk: two back and one forward; at position 0 one back wraps to 255 and forward to 0
+    // again, which restarts the position.
     player.OrderPos = uint8_t(player.OrderPos - (player.OrderPos == 0 ? 1 : 2));
     NextPosition();
 }
 
 void PositionJump(Voice& voice) {
     PlayerState& player = Player;
+    // Quirk: only the first Bxx or Dxx of a row jumps; later ones on the same row are ignored.
     if (player.JumpPending != 0)
         return;
-    // The timing scan marks the jump with which the song ends by the sign of the entry after
-    // its position; without either option that jump ends the song, and is still taken.
+    // Quirk: the timing scan marks the jump with which the song ends by the sign of the entry
+    // after its position; without either option that jump ends the song, and is still taken.
     const int following = player.OrderPos + 1;
     if (following < PositionTicksEntries && PositionTicks[following] < 0 &&
         player.AllowBackwardJumps == 0 && player.LoopSong == 0)
@@ -232,8 +238,8 @@ void PatternBreak(Voice& voice) {
     if (player.JumpPending != 0)
         return;
     NextPosition();
-    // The parameter is a plain row number. Beyond the last row no jump is marked, so this
-    // tick's advance still moves one row on and the next position starts at its row 1.
+    // Quirk: the parameter is a plain row number, and beyond the last row no jump is marked, so
+    // this tick's advance still moves one row on and the next position starts at its row 1.
     if (voice.Param <= HighestRow) {
         player.RowAddress += uint32_t(voice.Param) * RowBytes;
         player.JumpPending = 1;
@@ -242,6 +248,7 @@ void PatternBreak(Voice& voice) {
 
 void JumpToLoopRow(uint16_t loopRow) {
     PlayerState& player = Player;
+    // Quirk: an E6x jump overrides an earlier jump on the same row, as JumpPending is not tested.
     player.RowAddress =
         (RowJustRead & ~RowInPatternMask) + uint32_t(loopRow & HighestRow) * RowBytes;
     player.JumpPending = 1;

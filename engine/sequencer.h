@@ -43,8 +43,7 @@ void NextPosition();
 void SkipToNextPosition();
 void SkipToPreviousPosition();
 
-// Jumps of the row-tick effects. Bxx and Dxx act only for the first voice of a row that
-// jumps; the E6x jump overrides an earlier one on the same row.
+// Jumps of the row-tick effects; which of several jumps on one row counts is noted at each.
 void PositionJump(Voice& voice);
 void PatternBreak(Voice& voice);
 void JumpToLoopRow(uint16_t loopRow);

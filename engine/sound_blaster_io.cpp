@@ -87,7 +87,7 @@ void IrqMask() {
     if (code >= 2 && code <= 7) {
         SetMaskBits(FirstPicMask, uint8_t(1 << code));
     } else if (code == Line10Code) {
-        // The cascade stays open: other devices on the second controller still need it.
+        // Quirk: the cascade stays open, as other devices on the second controller need it.
         SetMaskBits(SecondPicMask, CascadeBit);
     }
     EnableInterrupts();

@@ -2,8 +2,8 @@
 // The Sound Blaster's DSP, mixer and interrupt-line operations that the outputs, the card
 // detection and the input capture share, on the ports of SbConfig.
 //
-// Every wait here is bounded: a DSP that stops answering makes these routines give up and
-// report it, never hang the program.
+// Quirk: every wait here is bounded, so a DSP that stops answering makes these routines give up
+// and report it instead of hanging the program.
 
 #include <cstdint>
 

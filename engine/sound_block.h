@@ -44,7 +44,8 @@ constexpr std::array<OutputForm, PlayDeviceCount> DeviceForms = {{
     {1, 0, 0}, // SB + DAC on LPT
 }};
 
-// The form of a device value; values beyond the table are treated as the last device.
+// The form of a device value.
+// Quirk: values beyond the table are treated as the last device rather than read past it.
 const OutputForm& DeviceForm(uint8_t device);
 // Bytes per frame: 1, 2 or 4.
 uint16_t FrameBytes(uint8_t device);

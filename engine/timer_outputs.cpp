@@ -32,8 +32,9 @@ constexpr int FmDataSettleReads = 23;   // and 23 us after a data write
 // 0. Key-on at block 3, frequency number 0x28F runs the sine at about 160 Hz, so 2386 counts of
 // the timer (1 ms in the mode-3 counting the BIOS leaves channel 0 in) bring it near its top.
 constexpr uint16_t FmSineCounts = 2386;
-// Latched readings of channel 0 the wait allows (three port accesses each, about 12 ms); a
-// timer that does not count lets the set-up go on with the sine wherever it stands.
+// Latched readings of channel 0 the wait allows (three port accesses each, about 12 ms).
+// Quirk: the wait is bounded, so a timer that does not count lets the set-up go on with the sine
+// wherever it stands.
 constexpr int FmSineReadings = 4096;
 
 constexpr int8_t AdlibSlew = 7; // level steps per frame: a hard jump takes 9 frames
@@ -46,9 +47,10 @@ constexpr uint16_t ChainStep = 23863;
 // The FM chip's current attenuation. Handler and, with the CPU held, the set-up.
 uint8_t AdlibLevel = AdlibStartLevel;
 
-// The frame at the play position, which then moves on by a frame. After an overrun or once
-// the song has ended the position runs on past the play half; at the end of the output area
-// it goes back to its start so that it never leaves the sound block.
+// The frame at the play position, which then moves on by a frame.
+// Quirk: after an overrun or once the song has ended the position runs on past the play half,
+// and at the end of the output area it goes back to its start so that it never leaves the
+// sound block.
 template <uint16_t Bytes> const uint8_t* TakeFrame() {
     if (SoundBlock.PlayPosition > OutputAreaBytes - Bytes)
         SoundBlock.PlayPosition = 0;
@@ -105,8 +107,9 @@ void SpeakerInterrupt() {
     CountFrame();
 }
 
-// The level moves towards the sample's at most AdlibSlew steps per frame: the chip's envelope
-// clicks on larger jumps. The register selected last by the set-up is the operator's level.
+// Quirk: the level moves towards the sample's at most AdlibSlew steps per frame, as the chip's
+// envelope clicks on larger jumps.
+// The register selected last by the set-up is the operator's level.
 void AdlibInterrupt() {
     const uint8_t* frame = TakeFrame<1>();
     const int difference = int(AdlibLevelTable[frame[0]]) - int(AdlibLevel);
@@ -261,6 +264,7 @@ void ChainTimer() {
     EnableInterrupts();
 }
 
-// A user program cannot set the system clock on Linux, and it needs no setting: the machine's
-// BIOS tick count is kept by the chaining above, and the host's clock never stopped.
+// Quirk: nothing is set, as a user program cannot set the system clock on Linux, and it needs
+// no setting: the machine's BIOS tick count is kept by the chaining above, and the host's clock
+// never stopped.
 void ResyncClock() {}

@@ -23,9 +23,8 @@ struct Voice {
     uint16_t Position = 0;  // byte offset of the playing position
     // The sample's bytes, changed in place by the invert loop; null = silent.
     int8_t* SampleData = nullptr;
-    // Bytes that exist at SampleData. Every offset used to read or change the sample is kept
-    // below it, so a module kept after a load error (descriptions claiming more than was read)
-    // never makes the voice touch memory outside its sample.
+    // Bytes that exist at SampleData; every offset used to read or change the sample is kept
+    // below it (see TakeSample).
     uint16_t SampleSize = 0;
     uint16_t PortaTarget = 0;  // 0 = no slide
     uint8_t PortaRising = 0;

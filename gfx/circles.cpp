@@ -6,11 +6,12 @@ namespace {
 
 // The midpoint walk round one quarter of an ellipse with both squared radii r², from the top
 // (u = r, v = 0) down to the horizontal axis (u = 0). u is the vertical and v the horizontal
-// offset from the centre; visit(u, v) is called at every point of the walk. The terms are kept
-// in 64 bits: in 32 they pass 2^31 from a radius of 182 on; below that they are the same.
+// offset from the centre; visit(u, v) is called at every point of the walk.
+// Quirk: the terms are kept in 64 bits, as in 32 they pass 2^31 from a radius of 182 on (below
+// that they are the same).
 template <typename Visit> void WalkQuarter(int r, Visit visit) {
     if (r < 0) {
-        return; // the side walk would never reach the axis
+        return; // Quirk: nothing is drawn, as the side walk would never reach the axis
     }
     const int64_t a = int64_t{r} * r;
     const int64_t b = a;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-// Outline of radius r around (cx, cy); a negative radius draws nothing. Pixels on the two axes are
-// plotted twice, so under Xor they cancel.
+// Outline of radius r around (cx, cy); a negative radius draws nothing.
+// Quirk: pixels on the two axes are plotted twice, so under Xor they cancel.
 void DrawCircle(int16_t cx, int16_t cy, int16_t r, uint8_t colour);
 
 // Filled disc from the same walk: one span per row, as wide as the outline is where the walk

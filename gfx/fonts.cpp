@@ -44,8 +44,8 @@ void SelectFont(uint8_t slot) {
             glyphs = data;
         }
     } else {
-        // Switching the number alone would have the next text read the old glyphs in the
-        // other slot's format.
+        // Quirk: the current font stays, as switching the number alone would have the next
+        // text read the old glyphs in the other slot's format.
         Graphics.GraphicsError = GraphicsErrorCode::EmptyFontSlot;
         return;
     }

@@ -30,8 +30,8 @@ void HandlePress(uint16_t bits) {
     // two presses still measures the short gap.
     const auto sinceLastPress = static_cast<int32_t>(now - events.LastPressTime);
     if (sinceLastPress < events.DoubleClickTicks) {
-        // A quick second press is a double click only: the press position stays where the
-        // first press was and OnPress is not told, so a button does not react twice.
+        // Quirk: a quick second press is a double click only: the press position stays where
+        // the first press was and OnPress is not told, so a button does not react twice.
         events.DoublePos = events.EventPos;
         events.DoubleClick = true;
         events.Released = false;
@@ -74,7 +74,8 @@ void HandleMove() {
 void HandleMouseEvent(uint16_t conditionBits) {
     MouseEvents.EventBits = conditionBits;
     MouseEvents.EventPos = DriverPosition();
-    // One branch per call: a press that arrives together with a movement is a press only.
+    // Quirk: one branch per call, so a press that arrives together with a movement is a press
+    // only.
     if ((conditionBits & AnyPress) != 0) {
         HandlePress(conditionBits);
     } else if ((conditionBits & AnyRelease) != 0) {

@@ -4,6 +4,6 @@
 #include <cstdint>
 
 // Loads DAC entries first .. first + count - 1 from rgb (red, green, blue of each entry, 6-bit
-// values 0..63), during a vertical retrace so the change does not tear the picture. The entry
-// number wraps after 255, as the DAC's write index does.
+// values 0..63), during a vertical retrace so the change does not tear the picture.
+// Quirk: the entry number wraps after 255, as the DAC's write index does.
 void SetPaletteBlock(const uint8_t* rgb, uint8_t first, uint16_t count);

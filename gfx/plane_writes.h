@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
-// Byte of pixel (x, y) in each plane. The 64 KB window of a plane wraps, as a segment offset
-// does, and x div 8 rounds down for negative x: nothing clips, so nothing may reach outside.
+// Byte of pixel (x, y) in each plane.
+// Quirk: the 64 KB window of a plane wraps, as a segment offset does, and x div 8 rounds down
+// for negative x: nothing clips, so nothing may reach outside.
 inline uint16_t PlaneOffset(int x, int y) {
     return static_cast<uint16_t>(y * Graphics.BytesPerRow + (x >> 3));
 }

@@ -35,9 +35,9 @@ constexpr int ScrollBottomRow = 460;
 
 constexpr char NoDriverMessage[] = "Mouse driver not found. Press Return to continue.";
 
-// Offset in a plane of byte `column` (0..2) of arrow row `row` with the arrow at `at`. Plane
-// addresses are 16 bits wide and wrap as the adapter's do, so no position reaches outside a
-// plane (the lowest arrow, at line 800, ends well inside it).
+// Offset in a plane of byte `column` (0..2) of arrow row `row` with the arrow at `at`.
+// Quirk: plane addresses are 16 bits wide and wrap as the adapter's do, so no position reaches
+// outside a plane (the lowest arrow, at line 800, ends well inside it).
 uint16_t ArrowByte(MousePoint at, int row, int column) {
     const int x = at.X >> 3; // arithmetic shift: the byte column, rounding down
     return static_cast<uint16_t>((at.Y + row) * PlanarBytesPerRow + x + column);
@@ -113,8 +113,8 @@ void FollowPointer(int y, int previousY) {
 }
 
 // Waits for the Return that ends the user's line. An extended key's scan code is read with it,
-// so it is never taken for a character; a quit request ends the wait as well, since nobody is
-// left to press Return.
+// so it is never taken for a character.
+// Quirk: a quit request ends the wait as well, since nobody is left to press Return.
 void WaitForReturn() {
     for (;;) {
         const uint8_t character = ReadKeyChar();
@@ -176,7 +176,7 @@ void OnShow() {
         SaveBackground(cursor.Position);
         DrawArrow(cursor.Position);
     }
-    // A signed byte, wrapping as one if shows ever outnumber hides by 128.
+    // Quirk: a signed byte, wrapping as one if shows ever outnumber hides by 128.
     cursor.CursorShowCount = static_cast<int8_t>(cursor.CursorShowCount + 1);
 }
 

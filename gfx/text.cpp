@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t MaxTextLength = 255; // a length byte
+constexpr size_t MaxTextLength = 255; // Quirk: a length byte's worth; longer text is cut
 
 std::string_view Limited(std::string_view s) {
     return s.substr(0, MaxTextLength);
@@ -46,8 +46,9 @@ void DrawFixedText(int x, int y, std::string_view s, uint8_t colour) {
 }
 
 // Each glyph row is inverted to ink bits, cut to the glyph's width and shifted into place over
-// R + 1 screen bytes. The colour replaces the ink pixels whatever the write operation, so text
-// comes out in its colour on any background.
+// R + 1 screen bytes.
+// Quirk: the colour replaces the ink pixels whatever the write operation, so text comes out in
+// its colour on any background.
 void DrawProportionalText(int x, int y, std::string_view s, uint8_t colour) {
     const int height = Graphics.GlyphData[0];
     const int recordBytes = RecordBytes(Graphics.CurrentFont);
@@ -55,7 +56,8 @@ void DrawProportionalText(int x, int y, std::string_view s, uint8_t colour) {
         const uint8_t* record = GlyphRecord(static_cast<uint8_t>(character));
         const int width = record[0];
         const int rowBytes = ((width - 1) >> 3) + 1;
-        // A record whose rows would not fit in it has nothing drawable; it still takes its room.
+        // Quirk: a record whose rows would not fit in it has nothing drawable; it still takes
+        // its room.
         const bool drawable =
             rowBytes >= 1 && rowBytes <= 4 && 1 + height * rowBytes <= recordBytes;
         if (drawable) {

@@ -25,8 +25,8 @@ size_t HostBlockBytes(uint32_t size) {
     return sizeof(SavedWindow) + (size - RecordBytes);
 }
 
-// The columns of a window's rows. Unlike a fill, a right edge ending a byte saves the whole next
-// byte.
+// The columns of a window's rows.
+// Quirk: unlike a fill, a right edge ending a byte saves (and restores) the whole next byte.
 struct WindowColumns {
     uint8_t LeftMask;
     int Middle;
@@ -50,7 +50,8 @@ void RestoreByte(int plane, uint16_t offset, uint8_t mask, uint8_t saved) {
 } // namespace
 
 uint32_t SavedWindowSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    // 32-bit arithmetic: a rectangle far too large comes out at 64 KB or more, not wrapped small.
+    // Quirk: 32-bit arithmetic, so a rectangle far too large comes out at 64 KB or more, not
+    // wrapped small.
     const auto rows = static_cast<uint32_t>(y2 - y1 + 1);
     const auto bytes = static_cast<uint32_t>((x2 - x1 + 1) / 8 + 2);
     return 18 + 4 * rows * bytes;

@@ -71,9 +71,9 @@ void StoreHeader(const uint8_t* header, int samples, size_t orderOffset) {
 // Returns how many bytes of sample data the file holds for it.
 uint32_t ConvertDescription(SampleHeader& header) {
     const uint32_t fileBytes = uint32_t(ByteSwapped(header.Length)) * 2;
-    // A sample of 32,768 words or more does not fit a 16-bit length: keep its first 65,534
-    // bytes rather than a wrapped length (the loader skips the rest so that the samples after
-    // it are read from their own place in the file).
+    // Quirk: a sample of 32,768 words or more does not fit a 16-bit length, so its first 65,534
+    // bytes are kept rather than a wrapped length (the loader skips the rest so that the samples
+    // after it are read from their own place in the file).
     header.Length = uint16_t(std::min(fileBytes, LongestSample));
     std::swap(header.Volume, header.Finetune);
     header.LoopStart = uint16_t(ByteSwapped(header.LoopStart) * 2);
@@ -81,8 +81,8 @@ uint32_t ConvertDescription(SampleHeader& header) {
     if (header.LoopEnd <= ShortestLoopEnd)
         header.LoopEnd = 0;
 
-    // The start is carried signed through both repairs: when it lies beyond the end, the first
-    // repair may take it below zero and the second brings it back to 0.
+    // Quirk: the start is carried signed through both repairs: when it lies beyond the end, the
+    // first repair may take it below zero and the second brings it back to 0.
     const int32_t length = header.Length;
     int32_t loopStart = header.LoopStart;
     if (loopStart > length)
@@ -187,7 +187,7 @@ void LoadModule(std::string_view path) {
         song.Signature = {};
     }
 
-    // Every one of the 128 entries counts, not only the ones the song plays.
+    // Quirk: every one of the 128 entries counts, not only the ones the song plays.
     song.PatternCount = uint16_t(*std::max_element(song.Orders.begin(), song.Orders.end()) + 1);
     song.LoadError = LoadNotEnoughMemory;
     song.PatternBytes = song.PatternCount * PatternSize;

@@ -15,7 +15,7 @@ enum LoadErrorCode : uint8_t {
     LoadDataRead = 5,
 };
 
-// Each text is at most 15 characters, which cuts code 3's short.
+// Quirk: each text is at most 15 characters, which cuts code 3's short ("Not Enough Memo").
 constexpr std::array<std::string_view, 6> LoadErrorText = {
     "OK", "File Not Found", "No Mod File", "Not Enough Memo", "Sample Read", "Data Read",
 };

@@ -40,7 +40,8 @@ struct Module {
     // The bytes actually read for each sample; empty = no data (the sample is silent).
     std::array<std::vector<int8_t>, MaxSamples> SampleBuffers{};
     uint8_t SampleCount = 0;
-    // 1 + the highest order entry, so 1..256: wide enough that an entry of 255 cannot wrap it.
+    // Quirk: 1 + the highest order entry, so 1..256, held in 16 bits so that an entry of 255
+    // cannot wrap it to 0.
     uint16_t PatternCount = 0;
     uint32_t PatternBytes = 0;
     uint8_t LoadError = 0;
@@ -51,9 +52,9 @@ struct Module {
 
 extern Module LoadedModule;
 
-// Sample n (0-based) as far as its data was read; empty when there is none. Every reader of
-// sample bytes goes through this, so a module kept after a load error never reads past what
-// exists.
+// Sample n (0-based) as far as its data was read; empty when there is none.
+// Quirk: every reader of sample bytes goes through this, so a module kept after a load error
+// never reads past what exists.
 std::span<const int8_t> SampleData(int sample);
 // The same bytes, writable: the invert-loop effect changes a loaded sample in place.
 std::span<int8_t> MutableSampleData(int sample);

@@ -73,8 +73,8 @@ void CancelIfLeft(Button& button) {
 }
 
 // A second InitButtons is a programming error. The message stays on the text screen until a
-// key is waiting (the key is left in the buffer); a quit request ends the wait too, as nobody
-// is left to press a key.
+// key is waiting (the key is left in the buffer).
+// Quirk: a quit request ends the wait too, as nobody is left to press a key.
 [[noreturn]] void EndAfterSecondInit() {
     SetGraphicsMode(TextMode);
     WriteTextScreen(SecondInitMessage);
@@ -319,7 +319,7 @@ void DisableAllButtons() {
         return;
     }
     for (ButtonNode* node = &ButtonList; node != nullptr; node = node->Next) {
-        // The state is a signed byte; it wraps as one would after 128 nested dialogs.
+        // Quirk: the state is a signed byte; it wraps as one would after 128 nested dialogs.
         node->Item->State = static_cast<int8_t>(node->Item->State - 1);
     }
 }
@@ -361,8 +361,8 @@ void OnPress(int16_t x, int16_t y, uint16_t /*eventBits*/) {
     }
 }
 
-// The release position is not looked at: a press dragged off its button is cancelled by the
-// next poll, and one released before any poll noticed still counts as a click.
+// Quirk: the release position is not looked at: a press dragged off its button is cancelled by
+// the next poll, and one released before any poll noticed still counts as a click.
 void OnRelease(int16_t /*x*/, int16_t /*y*/, uint16_t /*eventBits*/) {
     if (MouseHidden() || ButtonList.Item == nullptr) {
         return;

@@ -27,8 +27,10 @@ void platform::CloseDirectory::operator()(OpenDirectory* directory) const {
 
 namespace {
 
-// Bytes taken by the character at text[at]. Linux names are usually UTF-8, and a user who types
-// "?" means one letter, not one byte; a stray byte that is not valid UTF-8 counts on its own.
+// Bytes taken by the character at text[at].
+// Quirk: '?' stands for one character rather than one byte as on DOS, since Linux names are
+// usually UTF-8 and a user who types "?" means one letter; a stray byte that is not valid UTF-8
+// counts on its own.
 size_t CharacterLength(std::string_view text, size_t at) {
     size_t length = 1;
     if (static_cast<uint8_t>(text[at]) >= 0xC0) {
@@ -117,7 +119,8 @@ bool DescribeEntry(int directoryFd, const char* name, FindResult& out) {
     if (S_ISDIR(info.st_mode)) {
         attributes |= AttrDirectory;
     } else if (!S_ISREG(info.st_mode)) {
-        // Pipes, sockets and devices: opening one as a module could block the player for good.
+        // Quirk: pipes, sockets and devices are left out, as opening one as a module could block
+        // the player for good.
         return false;
     }
     const std::string_view entry = name;
@@ -133,6 +136,7 @@ bool DescribeEntry(int directoryFd, const char* name, FindResult& out) {
     out.Attributes = attributes;
     out.Size = 0;
     if (!S_ISDIR(info.st_mode)) {
+        // Quirk: a file of 4 GiB or more reads as 0xFFFFFFFF bytes rather than a wrapped size.
         out.Size = info.st_size > static_cast<off_t>(UINT32_MAX)
                        ? UINT32_MAX
                        : static_cast<uint32_t>(info.st_size);
@@ -153,8 +157,8 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
     if (WildcardMatches(mask, name)) {
         return true;
     }
-    // The extension part of a mask may match an absent extension: "*.*" lists README, and
-    // "README.*" finds it too.
+    // Quirk: as on DOS, the extension part of a mask may match an absent extension: "*.*" lists
+    // README, and "README.*" finds it too.
     if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*") {
         return WildcardMatches(mask.substr(0, mask.size() - 2), name);
     }
@@ -197,8 +201,9 @@ bool FindFirst(std::string_view spec, uint8_t attributes, FindState& state, Find
     if (FindNext(state, out)) {
         return true;
     }
-    // DOS ends a wildcard search that found nothing with "no more files", which the file
-    // selector treats as an empty directory; a plain name that is missing is "file not found".
+    // Quirk: as on DOS, a wildcard search that found nothing ends with "no more files", which
+    // the file selector treats as an empty directory; a plain name that is missing is "file
+    // not found".
     if (state.Error == FindError::NoMoreFiles && !HasWildcards(state.Mask)) {
         state.Error = FindError::FileNotFound;
     }

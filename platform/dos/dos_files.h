@@ -2,8 +2,9 @@
 // platform/dos: the DOS and BIOS services the program calls, built on Linux.
 //
 // File-name masks and the find-first / find-next directory search, shaped like the DOS services
-// the play list and the file selector are built on. Names are returned exactly as the file system
-// holds them; only the mask comparison ignores case.
+// the play list and the file selector are built on.
+// Quirk: names are returned exactly as the file system holds them, never upper-cased as DOS
+// would, since Linux names differ by case; only the mask comparison ignores case.
 
 #include <cstdint>
 #include <memory>

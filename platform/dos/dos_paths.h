@@ -1,6 +1,8 @@
 #pragma once
 // Path expansion and splitting, the current directory and the program's own path, in the shape
-// of the DOS services the program uses. Paths use '/', and no path is ever changed in case.
+// of the DOS services the program uses. Paths use '/'.
+// Quirk: no path is ever changed in case, though DOS upper-cased names, since Linux names
+// differ by case.
 
 #include <string>
 #include <string_view>

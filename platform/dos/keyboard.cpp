@@ -33,9 +33,10 @@ bool KeyWaiting() {
 // gives 0 and then, on the next call, its scan code. With nothing typed it waits, pumping, so
 // the window stays alive and scripted keys arrive.
 //
-// Once the host has asked the program to end (window closed, SIGINT, SIGTERM) an empty buffer
-// reads as Esc instead of waiting, so no key wait can keep a quitting program alive. Keys
-// already typed are still delivered first, and a pending scan code always completes its pair.
+// Quirk: once the host has asked the program to end (window closed, SIGINT, SIGTERM) an empty
+// buffer reads as Esc instead of waiting, so no key wait can keep a quitting program alive.
+// Keys already typed are still delivered first, and a pending scan code always completes its
+// pair.
 uint8_t ReadKeyChar() {
     if (ScanCodePending) {
         ScanCodePending = false;

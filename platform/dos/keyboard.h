@@ -31,14 +31,14 @@ constexpr uint8_t KeyBackspace = 8;
 constexpr uint8_t KeyEnter = 13;
 constexpr uint8_t KeyEscape = 27;
 
-// The buffer holds 15 strokes, as the BIOS one does; a stroke beyond that is dropped.
+// Quirk: the buffer holds 15 strokes, as the BIOS one does; a stroke beyond that is dropped.
 constexpr int KeyBufferCapacity = 15;
 
 // Head and tail differ: a key is waiting. Does not pump.
 bool KeyWaiting();
 // DOS-style character read: returns the next character, waiting (pumping) when none is there;
 // after a 0 the following call returns the scan code of that extended key. Once QuitSignalled()
-// is true an empty buffer reads as Esc (27) at once, so no key wait outlives a quit request.
+// is true an empty buffer reads as Esc (27) at once (see keyboard.cpp).
 uint8_t ReadKeyChar();
 // Puts a stroke into the buffer; false when the buffer is full.
 bool PushKey(KeyStroke stroke);

@@ -78,9 +78,9 @@ uint16_t MouseDriverReset() {
     return 0xFFFF;
 }
 
-// The show count works as the driver's does: each hide lowers it, each show raises it but never
-// above 0, and the pointer shows only at 0. So two hides need two shows, while extra shows do
-// not bank credit for later hides.
+// Quirk: the show count works as the driver's does: each hide lowers it, each show raises it
+// but never above 0, and the pointer shows only at 0. So two hides need two shows, while extra
+// shows do not bank credit for later hides.
 void MouseDriverShow() {
     if (Mouse.ShowCount < 0) {
         ++Mouse.ShowCount;
@@ -117,7 +117,7 @@ void MouseDriverSetHandler(uint16_t conditionMask, MouseEventHandler handler) {
 }
 
 void MouseDriverSetRatio(uint16_t horizontal, uint16_t vertical) {
-    // A ratio of 0 would divide by zero; the smallest meaningful one is 1 mickey per 8 pixels.
+    // Quirk: a ratio of 0 would divide by zero, so the smallest taken is 1 mickey per 8 pixels.
     // Ratios above the signed word range are as good as no movement at all.
     Mouse.RatioX = std::clamp<int>(horizontal, 1, 0x7FFF);
     Mouse.RatioY = std::clamp<int>(vertical, 1, 0x7FFF);

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int64_t NsPerSecond = 1'000'000'000;
-// A sound device whose callback has not run for this long has stopped taking sound (unplugged,
-// suspended): from then on the sink is paced by the clock, so emulated time goes on.
+// Quirk: a sound device whose callback has not run for this long counts as stopped (unplugged,
+// suspended), and from then on the sink is paced by the clock, so emulated time goes on.
 constexpr int64_t DeviceStallNs = 500'000'000;
 
 std::atomic<bool> NoDeviceReported{false};

@@ -11,8 +11,9 @@
 
 namespace {
 
-// Set while a pump runs. The mouse handler runs inside the pump; if anything it calls pumps
-// again, that inner pump does nothing, so events are never handled out of order or twice.
+// Set while a pump runs.
+// Quirk: the mouse handler runs inside the pump, and if anything it calls pumps again, that
+// inner pump does nothing, so events are never handled out of order or twice.
 bool Pumping = false;
 
 constexpr uint64_t RetraceHz = 60;

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int TextCellWidth = 8;
 constexpr int TextCellHeight = 16;
-// The text cursor covers the two bottom rows of its cell and is drawn steadily, not blinking,
-// so that equal screens give equal frames.
+// Quirk: the text cursor covers the two bottom rows of its cell and is drawn steadily, not
+// blinking, so that equal screens give equal frames.
 constexpr int TextCursorTop = 14;
 
 using RgbLookup = std::array<std::array<uint8_t, 3>, DacEntries>;
@@ -44,7 +44,7 @@ void ConvertPlanar(const VideoMemory& video, const RgbLookup& rgb, RgbFrame& fra
     Resize(frame, PlanarWidth, PlanarVisibleRows);
     uint8_t* out = frame.Pixels.data();
     for (int row = 0; row < PlanarVisibleRows; ++row) {
-        // The display reads on past the end of the 64 KB planes from their start again.
+        // Quirk: the display reads on past the end of the 64 KB planes from their start again.
         const uint16_t rowStart = static_cast<uint16_t>(video.CrtcStart + row * PlanarBytesPerRow);
         for (int column = 0; column < PlanarBytesPerRow; ++column) {
             const uint16_t offset = static_cast<uint16_t>(rowStart + column);

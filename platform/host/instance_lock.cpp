@@ -28,7 +28,8 @@ InstanceLockResult TakeInstanceLock() {
     if (LockFile >= 0) {
         return InstanceLockResult::Taken;
     }
-    // In a shared directory a planted link must not make the program open another file.
+    // Quirk: O_NOFOLLOW, as in a shared directory a planted link must not make the program open
+    // another file.
     const int file =
         open(InstanceLockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (file < 0) {

@@ -41,8 +41,8 @@ bool RunCommand(const ScriptCommand& command) {
         MouseDriverButton(command.Button, command.Action == ScriptAction::Press);
         return true;
     case ScriptAction::Key:
-        // A full buffer holds the script back instead of losing the key, so that long text
-        // reaches a program that reads it slowly.
+        // Quirk: a full buffer holds the script back instead of losing the key, so that long
+        // text reaches a program that reads it slowly.
         return PushKey(command.Key);
     case ScriptAction::Screenshot:
         if (!WriteScreenshotPng(command.Path)) {

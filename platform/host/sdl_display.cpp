@@ -72,7 +72,8 @@ void SetFocus(bool focused) {
         SDL_SetRelativeMouseMode(focused ? SDL_TRUE : SDL_FALSE);
     }
     if (!focused) {
-        // A button held while the focus went away would never see its release.
+        // Quirk: the buttons are let go, as a button held while the focus went away would
+        // never see its release.
         MouseDriverButton(MouseLeftButton, false);
         MouseDriverButton(MouseRightButton, false);
     }
@@ -172,10 +173,10 @@ bool IsSet(const char* variable) {
     return value != nullptr && *value != 0;
 }
 
-// Left to itself, SDL falls back to an invisible off-screen "window" when no display server
-// answers, and the program would run on unseen. So unless the user names a video driver, only
-// the drivers that show something are tried: the display servers the session points at, then
-// the console's kernel mode setting.
+// Quirk: unless the user names a video driver, only the drivers that show something are tried
+// (the display servers the session points at, then the console's kernel mode setting), as left
+// to itself SDL falls back to an invisible off-screen "window" when no display server answers,
+// and the program would run on unseen.
 void ChooseVideoDrivers() {
     if (IsSet("SDL_VIDEODRIVER")) {
         return; // the user's choice, even an off-screen one

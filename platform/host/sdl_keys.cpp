@@ -78,8 +78,8 @@ std::optional<KeyStroke> TranslateKeyDown(SDL_Keycode key, uint16_t modifiers) {
     if (alt) {
         return std::nullopt;
     }
-    // Ctrl+letter gives the control character, as on a PC: Ctrl+A is 1 and Ctrl+C is 3, an
-    // ordinary key that never interrupts the program.
+    // Quirk: Ctrl+letter gives the control character, as on a PC: Ctrl+A is 1 and Ctrl+C is 3,
+    // an ordinary key that never interrupts the program.
     if (ctrl && key >= SDLK_a && key <= SDLK_z) {
         return KeyStroke{static_cast<uint8_t>(key - SDLK_a + 1), 0};
     }

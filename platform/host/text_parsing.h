@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-// A-Z to a-z; every other byte stays. Deliberately not the locale's tolower: option words are
-// ASCII, DOS folded only the ASCII letters in file names, and a byte of a UTF-8 name must never
-// compare equal to a different byte.
+// A-Z to a-z; every other byte stays.
+// Quirk: deliberately not the locale's tolower, as option words are ASCII, DOS folded only the
+// ASCII letters in file names, and a byte of a UTF-8 name must never compare equal to a
+// different byte.
 char AsciiLowerChar(char c);
 std::string AsciiLower(std::string_view text);
 bool SameIgnoringCase(std::string_view a, std::string_view b);

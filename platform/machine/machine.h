@@ -39,8 +39,9 @@ void EnableInterrupts();
 
 // The foreground's HLT: returns once the next interrupt has been served, and at the latest
 // after two ticks of the standard 18.2 Hz timer (emulated time when the caller drives the
-// machine, real time under a machine thread), so that it never hangs. With interrupts disabled
-// it waits that bound and serves nothing. Inside a handler it returns at once.
+// machine, real time under a machine thread; the bound is HaltBoundClocks in private/cpu.cpp).
+// With interrupts disabled it waits that bound and serves nothing. Inside a handler it returns
+// at once.
 void HaltUntilInterrupt();
 
 // A bound on a foreground wait for work an interrupt handler does: it runs out once its time

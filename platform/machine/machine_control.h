@@ -9,11 +9,12 @@
 // hardware move on). Computing inside a handler or the foreground costs no emulated time.
 //
 // Interrupts. They are served ("delivered") at the emulated time their device raises them, on
-// the thread that advances the machine, which holds the CPU lock meanwhile. A handler is never
-// interrupted by a device: requests that come due while a handler runs wait until it returns,
-// even after it has enabled interrupts (the per-sample timer interrupts that would nest in the
-// block end's mixing on a PC arrive right after it instead). Nesting happens only through
-// InjectInterrupt and InjectInterruptOnNextEnable, which tests use to bring about an overrun.
+// the thread that advances the machine, which holds the CPU lock meanwhile.
+// Quirk: unlike on a PC, a handler is never interrupted by a device: requests that come due
+// while a handler runs wait until it returns, even after it has enabled interrupts (the
+// per-sample timer interrupts that would nest in the block end's mixing arrive right after it
+// instead). Nesting happens only through InjectInterrupt and InjectInterruptOnNextEnable, which
+// tests use to bring about an overrun.
 //
 // Two ways to drive the machine:
 // - By the caller (the default, and what tests use): nothing runs unless called. The

@@ -24,8 +24,7 @@ enum class TapSource : uint8_t {
     // The DSP's speaker switch (commands 0xD1, 0xD3, and reset): Value 1 on, 0 off. Sound
     // Blasters before the 4.x DSP mute their output while it is off; the 4.x ignores it.
     DspSpeaker,
-    // The DSP was reset: its start-up sets the converter to the middle (silence), so it no
-    // longer holds the last sample it played.
+    // The DSP was reset; what that does to the converter is in analog_card.cpp.
     DspReset,
     // A byte written to a parallel port's data register. Unit: printer port 0 (LPT1) or 1.
     // Value: the byte; it stays on the pins until the next write.

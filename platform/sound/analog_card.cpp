@@ -45,6 +45,8 @@ void Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
         card.DspSpeakerOn = e.Value != 0;
         return;
     case TapSource::DspReset:
+        // Quirk: the DSP's start-up sets the converter to the middle (silence), so after a reset
+        // it no longer holds the last sample it played.
         card.DspHeld = {};
         return;
     case TapSource::MixerWrite:

@@ -64,6 +64,8 @@ void Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
         speaker.Loaded = false;
         speaker.HeldDuty = false;
         speaker.Mode = TimerMode(e.Value);
+        // Quirk: a control word alone is heard, as until a count is loaded the timer's output is
+        // low in mode 0 and high in the other modes.
         speaker.IdleHigh = speaker.Mode != 0;
         return;
     default:

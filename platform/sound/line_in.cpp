@@ -42,6 +42,8 @@ uint8_t WavSample(uint64_t ns, uint8_t channel) {
 }
 
 uint8_t CaptureSample(uint64_t ns, uint8_t channel) {
+    // Quirk: the device is opened the first time the converter samples, not at start-up, so the
+    // host's microphone is only taken while the program records.
     if (!CaptureTried) {
         CaptureTried = true;
         std::string reason;

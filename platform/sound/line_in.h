@@ -1,10 +1,9 @@
 #pragma once
 // The card's line-in socket: what the DSP's converter samples when the program records
 // (`--line-in`):
-//   capture    the host's default sound input through SDL2 (the default). The device is
-//              opened the first time the converter samples, so the host's microphone is only
-//              taken while the program records; without one the input is silent, with one
-//              message on standard error.
+//   capture    the host's default sound input through SDL2 (the default), opened the first
+//              time the converter samples; without one the input is silent, with one message
+//              on standard error.
 //   wav:FILE   a PCM WAV file, played in a loop from the first moment the converter samples
 //              it: a recording to show in the analyser, and a known signal for tests
 //   none       silence (0x80)

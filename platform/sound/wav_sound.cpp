@@ -50,6 +50,7 @@ bool ParseWavSound(std::span<const uint8_t> bytes, WavSound& sound, std::string&
             bits = Word(bytes, body + 14);
             haveFormat = true;
         } else if (Tag(bytes, at, "data") && !haveData) {
+            // Quirk: a data chunk that claims more than the file holds is cut at the file's end.
             data = bytes.subspan(body, static_cast<size_t>(std::min<uint64_t>(size, available)));
             haveData = true;
         }

@@ -244,6 +244,8 @@ SynthSample SynthesizeChipSquare() {
     constexpr int8_t High = 96;
     constexpr int8_t Low = -96;
     SynthSample sample;
+    // Quirk: two spare bytes follow the loop (lengths are even), as the invert loop's walk also
+    // inverts the byte at the loop end.
     sample.Data.assign(34, 0);
     for (size_t i = 0; i < 32; ++i)
         sample.Data[i] = (i >= 1 && i <= 16) ? High : Low;

@@ -32,5 +32,5 @@ SynthSample SynthesizeChordPad(bool minor);
 // Karplus-Strong plucked string with a 32-byte delay line, played once.
 SynthSample SynthesizePluck();
 // A bare square wave of 32 bytes, looped, for arpeggios and for the invert loop, which walks
-// through it byte by byte (two spare bytes follow the loop for the walk's last step).
+// through it byte by byte.
 SynthSample SynthesizeChipSquare();

@@ -1,5 +1,6 @@
-// The clock keeps the configured local time plus whole emulated seconds. A program cannot set
-// it (writes to the time registers are ignored); the rest of the 128-byte memory is kept.
+// The clock keeps the configured local time plus whole emulated seconds.
+// Quirk: a program cannot set it (writes to the time registers are ignored), so it always shows
+// the configured time; the rest of the 128-byte memory is kept.
 
 #include "platform/machine/devices/cmos.h"
 

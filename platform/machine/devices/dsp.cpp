@@ -1,10 +1,9 @@
 // The card's DSP. Commands and their parameters arrive byte by byte at the write port; a
-// command the configured DSP generation does not have is ignored with its parameters left to
-// be taken as commands, as the chip does. Transfers run on the DSP's sample clock, from the
-// time constant (0x40: a tick every 256 - value microseconds) or, on a 4.x DSP, from the rate
-// commands 0x41/0x42 (both set the one clock, 5000..45000 Hz). The first tick comes one period
-// after the command that starts a transfer, so a single-cycle block restarted from its
-// interrupt plays on without a gap.
+// command the configured DSP generation does not have is ignored (see WriteCommandByte).
+// Transfers run on the DSP's sample clock, from the time constant (0x40: a tick every 256 -
+// value microseconds) or, on a 4.x DSP, from the rate commands 0x41/0x42 (both set the one
+// clock, 5000..45000 Hz). The first tick comes one period after the command that starts a
+// transfer, so a single-cycle block restarted from its interrupt plays on without a gap.
 //
 // At each tick the DSP takes one sample (one frame of a 4.x stereo transfer) from its DMA
 // channel. While the channel is masked it waits, and takes the sample at a later tick once the
@@ -12,9 +11,8 @@
 // transfers go on with the next block, single-cycle ones stop.
 //
 // Stereo: 4.x transfers with the stereo mode bit play left then right. The older 8-bit
-// commands play stereo when the mixer's output control (0x0E bit 1) asks for it: the 3.x DSP
-// starts such a transfer on the right side (the Pro's known order when no priming byte is
-// sent), the 4.x on the left. Input frames are always left then right.
+// commands play stereo when the mixer's output control (0x0E bit 1) asks for it, starting on
+// the side Start chooses. Input frames are always left then right.
 //
 // The 2.01 and 3.x DSPs take no command while a high-speed transfer runs (their write status
 // stays busy); the block's end, or a reset, frees them.
@@ -176,6 +174,8 @@ void Start(Flow kind, bool wide, bool framed, bool autoInit, bool highSpeed, uin
     x.HighSpeed = highSpeed;
     x.BlockSamples = samples;
     x.SamplesLeft = samples;
+    // Quirk: the 3.x DSP starts an 8-bit stereo output on the right side (the Pro's known order
+    // when no priming byte is sent), the 4.x on the left.
     const bool proOrder = kind == Flow::Output && !framed && Generation() == CardGeneration::SbPro;
     x.NextSide = proOrder ? Right : Left;
     x.Origin = Now;
@@ -404,6 +404,8 @@ void WriteCommandByte(uint8_t value) {
         return;
     }
     const int count = ParameterCount(value);
+    // Quirk: a command this DSP does not have is dropped, and its parameters are then taken as
+    // commands, as the chip does.
     if (count < 0) {
         return;
     }

@@ -17,8 +17,9 @@ namespace {
 
 struct PrinterPort {
     uint16_t Base = 0; // 0: no port
-    // The BIOS's start-up writes a test byte to each port to find it; the one it leaves here
-    // is a DAC's middle, so a converter plugged in rests at silence until a program plays.
+    // Quirk: the pins start at 0x80, as the BIOS's start-up writes a test byte to each port to
+    // find it and the one it leaves here is a DAC's middle, so a converter plugged in rests at
+    // silence until a program plays.
     uint8_t Data = PrinterDataAtStart;
     uint8_t Control = 0x0C; // as the BIOS leaves it: printer initialised and selected
 };

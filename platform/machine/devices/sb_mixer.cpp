@@ -178,10 +178,10 @@ uint8_t ReadSb16(uint8_t reg) {
 void PowerOn() {
     Selected = 0;
     ResetRegisters();
-    // A DOS machine with a card runs the card's set-up program from its start-up files, and
-    // that leaves the volumes up; the machine starts as it left them: master, voice and FM at
-    // full. (Left at the chip's reset levels, the card would play 24 to 28 dB below the
-    // printer-port and speaker outputs.) A write to register 0 still gives the reset levels.
+    // Quirk: master, voice and FM start at full rather than at the chip's reset levels, as a
+    // DOS machine with a card runs the card's set-up program from its start-up files, and that
+    // leaves the volumes up (at the reset levels the card would play 24 to 28 dB below the
+    // printer-port and speaker outputs). A write to register 0 still gives the reset levels.
     if (Generation() == CardGeneration::SbPro) {
         Registers[0x22] = Registers[0x04] = Registers[0x26] = 0xEE;
     } else {

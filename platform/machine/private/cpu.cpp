@@ -58,7 +58,8 @@ void WaitForServedInterrupt(std::chrono::microseconds time) {
     HaltSignal.wait_for(wait, time, [seen] { return Served.load() != seen; });
 }
 
-// Two ticks of the standard timer rate: HLT's bound.
+// Quirk: HLT is bounded to two ticks of the standard timer rate, so that a wait for an
+// interrupt that never comes cannot hang.
 constexpr uint64_t HaltBoundClocks = 2 * 65536;
 constexpr auto HaltBoundRealTime = std::chrono::milliseconds(110);
 
@@ -179,7 +180,7 @@ void EnableInterrupts() {
         return;
     }
     if (ForegroundHolds == 0) {
-        return; // enabling what was not disabled changes nothing
+        return; // Quirk: enabling what was not disabled changes nothing (no lock to give back)
     }
     --ForegroundHolds;
     if (--ForegroundDisabled == 0) {
