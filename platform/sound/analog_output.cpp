@@ -1,5 +1,6 @@
-// The analog stage: events to the models in time order, the models' levels averaged over each
-// output sample, filtered where the device has a filter, and summed.
+// The analog stage: events to the models in time order, each model's level changes turned
+// into band-limited steps, the models' outputs filtered where the device has a filter, and
+// summed.
 
 #include "platform/sound/analog_output.h"
 
@@ -8,14 +9,18 @@
 namespace {
 
 // Every output's model. The card's, the only one with a filter, comes first.
-constexpr std::array<const AnalogModel*, 5> AnalogModels{
+constexpr std::array<const AnalogModel*, AnalogModelCount> AnalogModels{
     &AnalogCardModel, &AnalogFmModel, &AnalogSpeakerModel, &AnalogPrinterDacModel,
     &AnalogStereoInOneModel};
 
-using ModelLevels = std::array<StereoLevel, AnalogModels.size()>;
-
 uint64_t Ticks(const TapEvent& e) {
     return e.Time * AnalogTicksPerNs;
+}
+
+size_t Slot(uint64_t sample) {
+    // Sample numbers may wrap around 64 bits; the ring's size divides 2^64, so slots do not.
+    static_assert((AnalogRingSamples & (AnalogRingSamples - 1)) == 0);
+    return static_cast<size_t>(sample % AnalogRingSamples);
 }
 
 void ApplyEvent(AnalogOutput& a, const TapEvent& e) {
@@ -31,29 +36,73 @@ void PowerOnModels(AnalogOutput& a) {
     }
 }
 
-ModelLevels LevelsAt(const AnalogOutput& a, uint64_t t) {
-    ModelLevels levels;
+// Every model at its level of now, as if it had rested there for ever: the samples waiting to
+// go out hold it, the filters are settled at it.
+void Settle(AnalogOutput& a) {
     for (size_t m = 0; m < AnalogModels.size(); ++m) {
-        levels[m] = AnalogModels[m]->Level(a, t);
-    }
-    return levels;
-}
-
-// One output frame from each model's mean level over a sample.
-void PushFrame(AnalogOutput& a, const ModelLevels& means, std::vector<float>& frames) {
-    StereoLevel filtered, plain;
-    for (size_t m = 0; m < AnalogModels.size(); ++m) {
-        if (AnalogModels[m]->Filter != nullptr) {
-            const StereoLevel heard = AnalogModels[m]->Filter(a, means[m]);
-            filtered.Left += heard.Left;
-            filtered.Right += heard.Right;
-        } else {
-            plain.Left += means[m].Left;
-            plain.Right += means[m].Right;
+        const StereoLevel level = AnalogModels[m]->Level(a, a.Position);
+        a.Current[m] = level;
+        a.Ring[m].fill(StereoLevel{});
+        for (uint64_t back = 1; back <= BlepHalfWidth; ++back) {
+            a.Ring[m][Slot(a.Taken - back)] = level;
+        }
+        if (AnalogModels[m]->SettleFilter != nullptr) {
+            AnalogModels[m]->SettleFilter(a, level);
         }
     }
-    frames.push_back(filtered.Left + plain.Left);
-    frames.push_back(filtered.Right + plain.Right);
+    a.LastChange = a.Position;
+    a.LevelsStale = false;
+}
+
+// The models' levels at `at` (after the last sample taken, at or before Position) against
+// their levels so far: each one that moved adds its band-limited step.
+void MakeChange(AnalogOutput& a, uint64_t at) {
+    std::array<float, BlepTaps> residual{};
+    bool residualKnown = false;
+    for (size_t m = 0; m < AnalogModels.size(); ++m) {
+        const StereoLevel level = AnalogModels[m]->Level(a, at);
+        const float left = level.Left - a.Current[m].Left;
+        const float right = level.Right - a.Current[m].Right;
+        if (left == 0 && right == 0) {
+            continue;
+        }
+        if (!residualKnown) {
+            BlepResidual(static_cast<double>(a.Position - at) / AnalogTicksPerSample, residual);
+            residualKnown = true;
+        }
+        // The samples around the step: BlepHalfWidth taken already, as many still to take.
+        uint64_t sample = a.Taken - BlepHalfWidth;
+        for (const float r : residual) {
+            StereoLevel& slot = a.Ring[m][Slot(sample++)];
+            slot.Left += left * r;
+            slot.Right += right * r;
+        }
+        a.Current[m] = level;
+    }
+}
+
+// Takes the sample at Position with every model's level of now, and sends out the oldest
+// sample that no later change can reach any more.
+void TakeSample(AnalogOutput& a, std::vector<float>& frames) {
+    const size_t taken = Slot(a.Taken);
+    const size_t out = Slot(a.Taken - BlepHalfWidth);
+    StereoLevel sum;
+    for (size_t m = 0; m < AnalogModels.size(); ++m) {
+        StereoLevel& slot = a.Ring[m][taken];
+        slot.Left += a.Current[m].Left;
+        slot.Right += a.Current[m].Right;
+        StereoLevel finished = a.Ring[m][out];
+        a.Ring[m][out] = StereoLevel{};
+        if (AnalogModels[m]->Filter != nullptr) {
+            finished = AnalogModels[m]->Filter(a, finished);
+        }
+        sum.Left += finished.Left;
+        sum.Right += finished.Right;
+    }
+    frames.push_back(sum.Left);
+    frames.push_back(sum.Right);
+    ++a.Taken;
+    a.Position += AnalogTicksPerSample;
 }
 
 } // namespace
@@ -65,6 +114,7 @@ void ResetAnalogOutput(AnalogOutput& analog, const MachineConfig& config) {
         analog.PrinterPresent[unit] = config.PrinterPorts[unit] != 0;
     }
     PowerOnModels(analog);
+    Settle(analog);
 }
 
 void QueueAnalogEvents(AnalogOutput& analog, std::span<const TapEvent> events) {
@@ -84,6 +134,8 @@ void QueueAnalogEvents(AnalogOutput& analog, std::span<const TapEvent> events) {
             sorted = 0;
             PowerOnModels(analog);
             analog.Position = 0;
+            analog.LastChange = 0;
+            analog.LevelsStale = true;
             continue;
         }
         pending.push_back(e);
@@ -100,16 +152,13 @@ void SkipAnalogOutput(AnalogOutput& analog, uint64_t ns) {
     analog.Pending.erase(analog.Pending.begin(),
                          analog.Pending.begin() + static_cast<std::ptrdiff_t>(next));
     analog.Position = std::max(analog.Position, until);
-    for (const AnalogModel* model : AnalogModels) {
-        if (model->SettleFilter != nullptr) {
-            model->SettleFilter(analog, model->Level(analog, analog.Position));
-        }
-    }
+    Settle(analog);
 }
 
 std::array<float, 2> AnalogOutputLevel(const AnalogOutput& analog) {
     StereoLevel sum;
-    for (const StereoLevel& level : LevelsAt(analog, analog.Position)) {
+    for (const AnalogModel* model : AnalogModels) {
+        const StereoLevel level = model->Level(analog, analog.Position);
         sum.Left += level.Left;
         sum.Right += level.Right;
     }
@@ -124,59 +173,47 @@ size_t RenderAnalogOutput(AnalogOutput& analog, uint64_t ns, std::vector<float>&
     const uint64_t count = (until - analog.Position) / AnalogTicksPerSample;
     const std::vector<TapEvent>& pending = analog.Pending;
     size_t next = 0;
-    auto applyDue = [&](uint64_t t) {
-        while (next < pending.size() && Ticks(pending[next]) <= t) {
-            ApplyEvent(analog, pending[next++]);
-        }
-    };
-    // The first time after t at which a level may change: an event or an edge of its own.
-    auto nextChange = [&](uint64_t t) {
+    if (analog.LevelsStale) {
+        MakeChange(analog, analog.Position);
+        analog.LevelsStale = false;
+    }
+    // The first time after the last change at which a level may change: an event, or an edge
+    // a device makes by itself.
+    auto nextChange = [&] {
         uint64_t change = next < pending.size() ? Ticks(pending[next]) : AnalogNever;
         for (const AnalogModel* model : AnalogModels) {
             if (model->NextChange != nullptr) {
-                change = std::min(change, model->NextChange(analog, t));
+                change = std::min(change, model->NextChange(analog, analog.LastChange));
             }
         }
         return change;
     };
     for (uint64_t i = 0; i < count;) {
-        const uint64_t start = analog.Position;
-        applyDue(start);
-        const uint64_t change = nextChange(start);
-        if (change - start >= AnalogTicksPerSample) {
-            // Nothing changes for a run of whole samples: they all hold the levels of now.
-            const uint64_t run = std::min((change - start) / AnalogTicksPerSample, count - i);
-            const ModelLevels levels = LevelsAt(analog, start);
-            for (uint64_t k = 0; k < run; ++k) {
-                PushFrame(analog, levels, frames);
+        // Every change up to this sample's time, each at its own time; one recorded behind a
+        // sample already taken happens right after it.
+        const uint64_t floor =
+            analog.Position >= AnalogTicksPerSample ? analog.Position - AnalogTicksPerSample + 1 : 0;
+        uint64_t change = nextChange();
+        while (change <= analog.Position) {
+            const uint64_t at = std::max(change, floor);
+            while (next < pending.size() && Ticks(pending[next]) <= at) {
+                ApplyEvent(analog, pending[next++]);
             }
-            analog.Position += run * AnalogTicksPerSample;
-            i += run;
-            continue;
+            MakeChange(analog, at);
+            analog.LastChange = std::max(analog.LastChange, at);
+            change = nextChange();
         }
-        // Levels change within this sample: each counts for the part of it that it holds.
-        const uint64_t end = start + AnalogTicksPerSample;
-        std::array<std::array<double, 2>, AnalogModels.size()> sums{};
-        for (uint64_t t = start; t < end;) {
-            applyDue(t);
-            const uint64_t stop = std::min(end, nextChange(t));
-            const auto span = static_cast<double>(stop - t);
-            const ModelLevels levels = LevelsAt(analog, t);
-            for (size_t m = 0; m < levels.size(); ++m) {
-                sums[m][0] += levels[m].Left * span;
-                sums[m][1] += levels[m].Right * span;
-            }
-            t = stop;
+        // Nothing changes before the next change: the samples up to it hold today's levels.
+        const uint64_t run =
+            change == AnalogNever
+                ? count - i
+                : std::min(count - i,
+                           (change - analog.Position + AnalogTicksPerSample - 1) /
+                               AnalogTicksPerSample);
+        for (uint64_t k = 0; k < run; ++k) {
+            TakeSample(analog, frames);
         }
-        constexpr auto Period = static_cast<double>(AnalogTicksPerSample);
-        ModelLevels means;
-        for (size_t m = 0; m < means.size(); ++m) {
-            means[m] = {static_cast<float>(sums[m][0] / Period),
-                        static_cast<float>(sums[m][1] / Period)};
-        }
-        PushFrame(analog, means, frames);
-        analog.Position = end;
-        ++i;
+        i += run;
     }
     analog.Pending.erase(analog.Pending.begin(),
                          analog.Pending.begin() + static_cast<std::ptrdiff_t>(next));

@@ -7,8 +7,10 @@
 // device (analog_model.h) says how: the card's DSP through its mixer and filter
 // (analog_card.h), the printer-port DACs (analog_printer_dac.h), the Stereo-In-One
 // (analog_stereo_in_one.h), the PC speaker (analog_speaker.h) and the FM chip (analog_fm.h).
-// Each sample is the exact average of the summed levels over its period: a level held for part
-// of a sample counts for that part, and no edge is moved to a sample boundary.
+// Every change of a level is a band-limited step at the exact time it happens
+// (band_limited_step.h), so no edge is moved to a sample boundary and nothing the host cannot
+// play folds back into what it plays. The steps reach BlepHalfWidth samples to each side of
+// their time, so the sound comes out that many samples (31 us) after the events that make it.
 //
 // Threads: a record is used by one thread at a time (the machine thread, or a test).
 
@@ -25,15 +27,35 @@
 #include "platform/sound/analog_printer_dac.h"
 #include "platform/sound/analog_speaker.h"
 #include "platform/sound/analog_stereo_in_one.h"
+#include "platform/sound/band_limited_step.h"
+
+constexpr size_t AnalogModelCount = 5;
+// Output samples in the making: those a step made now can still reach, behind and ahead.
+constexpr size_t AnalogRingSamples = 16;
+static_assert(AnalogRingSamples >= BlepTaps + 1);
 
 struct AnalogOutput {
     // The machine's facts: its card and which printer ports it has.
     CardGeneration Generation = CardGeneration::Sb16;
     std::array<bool, 2> PrinterPresent{true, true};
-    // Emulated time of the start of the next sample to render, in ticks.
+    // Emulated time of the next sample to take, in ticks.
     uint64_t Position = 0;
     // Events not yet applied, in time order.
     std::vector<TapEvent> Pending;
+
+    // The band-limited sum, per model: its level now, and the samples being built, by their
+    // number modulo AnalogRingSamples. Samples up to Taken - 1 hold their plain level and
+    // every step made so far; the oldest BlepHalfWidth of them are finished when the next is
+    // taken, and the oldest of those goes out.
+    std::array<StereoLevel, AnalogModelCount> Current{};
+    std::array<std::array<StereoLevel, AnalogRingSamples>, AnalogModelCount> Ring{};
+    uint64_t Taken = 0;
+    // The latest time a change was applied at, in ticks: a change recorded behind it happens
+    // there.
+    uint64_t LastChange = 0;
+    // The models' levels may differ from Current without a change having been made (a machine
+    // reset): the next rendering compares them first.
+    bool LevelsStale = false;
 
     // Each model's own state.
     AnalogCard Card;

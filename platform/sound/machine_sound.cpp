@@ -68,6 +68,7 @@ bool BeginMachineSound(MachineSound& sound, uint32_t sinkRate) {
     TakeRecordedEvents(sound);
     SkipAnalogOutput(sound.Analog, MachineTime());
     ReadMixerNow(sound.Analog);
+    SkipAnalogOutput(sound.Analog, MachineTime()); // settled at the volumes read
     // The outputs may rest at a level (a DAC's byte, the speaker's mean): the paths after the
     // analog stage start settled there, so joining makes no click.
     const std::array<float, 2> level = AnalogOutputLevel(sound.Analog);

@@ -46,16 +46,22 @@ std::condition_variable HaltSignal;
 // a wait needs.
 std::atomic<bool> WakeWanted{false};
 
-// Under a machine thread: waits until an interrupt is served or the time passes. The count is
-// read before the flag is set: an interrupt served in between then shows as a changed count,
-// and one served after it finds the flag and wakes the waiter, which holds HaltMutex from its
-// check of the count until it sleeps. (Read after the flag, that interrupt would use the flag
-// up unseen and the wait would run its whole time.)
+// Under a machine thread: waits until an interrupt is served or the time passes. The flag is
+// set again at every wake-up and the count checked after it: an interrupt served before the
+// flag shows as a changed count, and one served after it finds the flag and wakes the waiter
+// (which holds HaltMutex from its check until it sleeps). A wake-up by an interrupt the count
+// had already shown arms the flag afresh, so no wait sleeps on through later interrupts.
 void WaitForServedInterrupt(std::chrono::microseconds time) {
+    const auto deadline = std::chrono::steady_clock::now() + time;
     std::unique_lock<std::mutex> wait(HaltMutex);
     const uint64_t seen = Served.load();
-    WakeWanted.store(true);
-    HaltSignal.wait_for(wait, time, [seen] { return Served.load() != seen; });
+    for (;;) {
+        WakeWanted.store(true);
+        if (Served.load() != seen ||
+            HaltSignal.wait_until(wait, deadline) == std::cv_status::timeout) {
+            return;
+        }
+    }
 }
 
 // Quirk: HLT is bounded to two ticks of the standard timer rate, so that a wait for an

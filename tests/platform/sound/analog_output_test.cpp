@@ -41,10 +41,11 @@ struct Sides {
 class AnalogOutputTest : public ::testing::Test {
 protected:
     // Powers on with both printer ports' pins at 0 (they start at the middle, 0x80), so that
-    // the DACs there add nothing to what a test listens to.
+    // the DACs there add nothing to what a test listens to, settled there.
     void Power(CardGeneration card) {
         ResetAnalogOutput(analog, ConfigWith(card));
         Feed({Event(0, TapSource::LptData, 0, 0, 0), Event(0, TapSource::LptData, 1, 0, 0)});
+        SkipAnalogOutput(analog, 0);
     }
     void Feed(const std::vector<TapEvent>& events) { QueueAnalogEvents(analog, events); }
     Sides Render(uint64_t untilNs) {
@@ -61,15 +62,19 @@ protected:
     void FullVolumeCard(CardGeneration card) {
         Power(card);
         Feed({Event(0, TapSource::DspSpeaker, 0, Both, 1)});
-        if (card == CardGeneration::SbPro) {
-            Feed({Mixer(0, 0x22, 0xFF), Mixer(0, 0x04, 0xFF)});
-        } else if (card == CardGeneration::Sb16) {
+        if (card == CardGeneration::SbPro || card == CardGeneration::Sb16) {
             Feed({Mixer(0, 0x22, 0xFF), Mixer(0, 0x04, 0xFF)});
         }
+        SkipAnalogOutput(analog, 0);
     }
 
     AnalogOutput analog;
 };
+
+// The sound comes out this many samples after the events that make it, and a step has settled
+// this many samples after its time.
+constexpr size_t Delay = BlepHalfWidth;
+constexpr size_t Settled = BlepHalfWidth;
 
 size_t SamplesIn(uint64_t ns) {
     return static_cast<size_t>(ns * AnalogRate / 1'000'000'000);
@@ -104,7 +109,7 @@ TEST_F(AnalogOutputTest, PrinterPortDacHoldsEachByteOnItsSide) {
         Power(CardGeneration::None);
         Feed({Event(0, TapSource::LptData, c.Unit, 0, c.Byte)});
         const Sides out = Render(2 * Ms);
-        for (size_t i = 0; i < out.L.size(); ++i) {
+        for (size_t i = Delay + Settled; i < out.L.size(); ++i) {
             ASSERT_FLOAT_EQ(out.L[i], c.Left) << "unit " << int{c.Unit} << " byte " << int{c.Byte};
             ASSERT_FLOAT_EQ(out.R[i], c.Right) << "unit " << int{c.Unit} << " byte " << int{c.Byte};
         }
@@ -121,17 +126,25 @@ TEST_F(AnalogOutputTest, TheOnlyPrinterPortIsHeardOnBothSides) {
     EXPECT_FLOAT_EQ(out.R.back(), 0.25f);
 }
 
-TEST_F(AnalogOutputTest, AByteCountsForThePartOfTheSampleItIsOnThePins) {
+TEST_F(AnalogOutputTest, AByteChangesTheLevelByABandLimitedStepAtItsExactTime) {
     Power(CardGeneration::None);
-    // 1 us into the first sample period (5.208 us long), then whole periods later.
+    // 1 us into the first sample period (5.208 us long), then exactly on sample 96 (500 us).
     Feed({Event(1000, TapSource::LptData, 0, 0, 0x80),
           Event(500'000, TapSource::LptData, 0, 0, 0x40)});
     const Sides out = Render(1 * Ms);
-    const float fraction = 1.0f - 3000.0f / AnalogTicksPerSample;
-    EXPECT_NEAR(out.R[0], 0.5f * fraction, 1e-6);
-    EXPECT_FLOAT_EQ(out.R[1], 0.5f);
-    EXPECT_FLOAT_EQ(out.R[95], 0.5f);  // ends exactly at 500 us
-    EXPECT_FLOAT_EQ(out.R[96], 0.25f); // the next byte from there on
+    // The first step passes its middle between samples 0 and 1, nearer the first.
+    EXPECT_LT(out.R[Delay], 0.25f);
+    EXPECT_GT(out.R[Delay + 1], 0.25f);
+    EXPECT_GT(out.R[Delay] - 0.0f, 0.25f - out.R[Delay + 1]) << "closer to sample 0";
+    for (size_t i = Delay + Settled + 1; i <= Delay + 96 - Settled; ++i) {
+        ASSERT_FLOAT_EQ(out.R[i], 0.5f) << i;
+    }
+    // The second is centred on sample 96: half-way there, and symmetric around it.
+    EXPECT_NEAR(out.R[Delay + 96], 0.375f, 1e-6);
+    for (size_t k = 1; k <= Settled; ++k) {
+        EXPECT_NEAR(out.R[Delay + 96 - k] + out.R[Delay + 96 + k], 0.75f, 1e-5) << k;
+    }
+    EXPECT_FLOAT_EQ(out.R[Delay + 96 + Settled], 0.25f);
     EXPECT_FLOAT_EQ(out.R.back(), 0.25f);
 }
 
@@ -140,8 +153,8 @@ TEST_F(AnalogOutputTest, EventsRecordedOutOfOrderTakeEffectAtTheirTimes) {
     Feed(
         {Event(500'000, TapSource::LptData, 1, 0, 0x40), Event(0, TapSource::LptData, 1, 0, 0x80)});
     const Sides out = Render(1 * Ms);
-    EXPECT_FLOAT_EQ(out.L[10], 0.5f);
-    EXPECT_FLOAT_EQ(out.L[100], 0.25f);
+    EXPECT_FLOAT_EQ(out.L[Delay + 10], 0.5f);
+    EXPECT_FLOAT_EQ(out.L[Delay + 96 + Settled], 0.25f);
 }
 
 // One frame of the Stereo-In-One output: the latches fire on the strobes; the data pins carry
@@ -295,9 +308,14 @@ TEST_F(AnalogOutputTest, RunningFmOperatorPlaysItsFrequency) {
     const uint32_t step = 655 << 3;
     Feed({Event(0, TapSource::FmFrequency, 0, 0, 0, static_cast<int32_t>(step))});
     const Sides out = Render(100 * Ms);
+    // Crossings of the middle, each counted once however the steps ripple around it.
     int crossings = 0;
-    for (size_t i = 1; i < out.L.size(); ++i) {
-        crossings += (out.L[i - 1] < 0) != (out.L[i] < 0) ? 1 : 0;
+    bool high = out.L[Delay + Settled] > 0;
+    for (size_t i = Delay + Settled; i < out.L.size(); ++i) {
+        if (high ? out.L[i] < -0.5f : out.L[i] > 0.5f) {
+            high = !high;
+            ++crossings;
+        }
     }
     const double hz = step * (double(FmClockHz) / FmClocksPerSample) / (1 << 20);
     EXPECT_NEAR(crossings, 2 * hz / 10, 2);
@@ -324,9 +342,11 @@ TEST_F(AnalogOutputTest, DspHoldsEachSampleForItsPeriod) {
     FullVolumeCard(CardGeneration::Sb2);
     Feed(DspSquare(8000, 16384, -16384, 5 * Ms));
     const Sides out = Render(5 * Ms);
-    // 8000 Hz: 24 samples of the analog rate per DSP sample.
-    for (size_t i = 0; i < out.L.size(); ++i) {
-        const float expected = (i / 24) % 2 == 0 ? 0.5f : -0.5f;
+    // 8000 Hz: 24 samples of the analog rate per DSP sample; in the middle of each, the steps
+    // at its ends have settled.
+    for (size_t k = 0; Delay + 24 * k + 12 < out.L.size(); ++k) {
+        const size_t i = Delay + 24 * k + 12;
+        const float expected = k % 2 == 0 ? 0.5f : -0.5f;
         ASSERT_FLOAT_EQ(out.L[i], expected) << i;
         ASSERT_FLOAT_EQ(out.R[i], expected) << i;
     }
@@ -337,8 +357,8 @@ TEST_F(AnalogOutputTest, DspHoldsEachSampleForItsPeriod) {
           Event(0, TapSource::DspSample, 0, Right, -8192),
           Event(Ms / 2, TapSource::DspSample, 0, Left, 0)});
     const Sides stereo = Render(1 * Ms);
-    EXPECT_FLOAT_EQ(stereo.L[10], 0.25f);
-    EXPECT_FLOAT_EQ(stereo.R[10], -0.25f);
+    EXPECT_FLOAT_EQ(stereo.L[Delay + 10], 0.25f);
+    EXPECT_FLOAT_EQ(stereo.R[Delay + 10], -0.25f);
     EXPECT_FLOAT_EQ(stereo.L.back(), 0.0f);
     EXPECT_FLOAT_EQ(stereo.R.back(), -0.25f);
 
