@@ -88,6 +88,9 @@ size_t PlayMachineSound(MachineSound& sound, uint64_t ns, AudioSink& sink) {
     sound.Host.clear();
     const size_t frames = ResampleStereo(sound.Resample, sound.Internal, sound.Host);
     CoupleOutput(sound.Coupling, sound.Host.data(), frames);
+    for (float& sample : sound.Host) {
+        sample *= AmplifierGain;
+    }
     WriteAudioSink(sink, sound.Host);
     return frames;
 }

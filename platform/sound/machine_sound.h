@@ -17,6 +17,12 @@
 #include "platform/machine/machine_taps.h"
 #include "platform/sound/resampler.h"
 
+// The amplifier's gain. Half: the largest step an output makes (the FM operator or a DAC
+// jumping across its whole range, the speaker switching on at the start of a device) then stays
+// clear of the host's full scale, with the ripple of its band-limited edge, and no device, start,
+// stop or switch clips; the devices keep their loudness relative to each other.
+constexpr float AmplifierGain = 0.5f;
+
 struct MachineSound {
     AnalogOutput Analog;
     Resampler Resample;

@@ -213,6 +213,14 @@ TEST_P(EveryDeviceRun, PlaysAudiblyAndEndsOnEsc) {
     const double db = 10 * std::log10(sum / (2.0 * (wav.Frames() - from)) + 1e-12);
     EXPECT_GT(db, -40) << "device " << device;
     EXPECT_LT(db, -10) << "device " << device;
+    // Its start, the rate changes and the end leave headroom: nothing reaches full scale.
+    int peak = 0;
+    for (uint32_t frame = 0; frame < wav.Frames(); ++frame) {
+        for (int side = 0; side < 2; ++side) {
+            peak = std::max(peak, std::abs(int{wav.Sample(frame, side)}));
+        }
+    }
+    EXPECT_LT(peak, 32000) << "device " << device;
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, EveryDeviceRun, ::testing::Range(0, 11));

@@ -88,9 +88,9 @@ TEST_F(MachineSoundTest, RecordsFortyEightFramesPerMillisecondOfTheMachine) {
     ASSERT_EQ(wav.Frames(), FramesFor(250 * 1'001'000));
     ASSERT_EQ(wav.Frames(), 12012u);
     // LPT1 is heard on the right: a swing of +-0.25 around its resting level (a little more
-    // at the edges of the band-limited square).
-    EXPECT_GT(Peak(wav, 1, 10 * 48, 90 * 48), 7000);
-    EXPECT_LT(Peak(wav, 1, 10 * 48, 90 * 48), 10000);
+    // at the edges of the band-limited square), through the amplifier's gain of a half.
+    EXPECT_GT(Peak(wav, 1, 10 * 48, 90 * 48), 3500);
+    EXPECT_LT(Peak(wav, 1, 10 * 48, 90 * 48), 5000);
     EXPECT_EQ(Peak(wav, 0, 0, 250 * 48), 0) << "nothing on the left";
     // Once the byte rests, the coupling lets the level settle back towards silence.
     EXPECT_LT(Peak(wav, 1, 240 * 48, 250 * 48), Peak(wav, 1, 10 * 48, 90 * 48) / 2);
