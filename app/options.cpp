@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/voice.h"
 #include "platform/host/text_parsing.h"
 
 namespace {
@@ -20,6 +21,8 @@ constexpr std::string_view Usage =
     "  --rate HZ             requested mixing rate, 1..65535 (default: 18000); the device\n"
     "                        rounds it to a rate it can make\n"
     "  --max-seconds S       longest render in seconds, 1..86400 (default: 3600)\n"
+    "  --solo N, --mute N    render only channel N, or without it (1..4, the N-th column of\n"
+    "                        the patterns); each may be given more than once\n"
     "  --card CARD           the emulated sound card: none, sb, sb2, sbpro, sb16, or\n"
     "                        VERSION[@PORT][,iIRQ][,dDMA8][,hDMA16] (default: 4.05@220,i5,d1,h5)\n"
     "  --audio sdl|null|wav:FILE  where the sound goes (default: sdl, the sound device)\n"
@@ -160,6 +163,17 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
                 return false;
             }
             options.MixRate = uint16_t(rate);
+        } else if (TakeValue(arguments, i, "--solo", value) ||
+                   TakeValue(arguments, i, "--mute", value)) {
+            uint32_t channel = 0;
+            if (!ParseNumber(value, 1, VoiceCount, channel)) {
+                error = std::string(argument.substr(0, 6)) +
+                        " takes a channel number from 1 to 4 (a column of the patterns)";
+                return false;
+            }
+            uint8_t& channels =
+                argument.starts_with("--solo") ? options.SoloChannels : options.MutedChannels;
+            channels = uint8_t(channels | 1u << (channel - 1));
         } else if (TakeValue(arguments, i, "--max-seconds", value)) {
             if (!ParseNumber(value, 1, MostMaxSeconds, options.MaxSeconds)) {
                 error = "--max-seconds takes a whole number of seconds from 1 to " +
@@ -189,6 +203,11 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
             error = "--render needs a module file";
             return false;
         }
+    }
+    if ((options.SoloChannels | options.MutedChannels) != 0 && options.RenderPath.empty() &&
+        !options.Help && !options.Version) {
+        error = "--solo and --mute go with --render (while playing, keys 1 to 4 switch channels)";
+        return false;
     }
     return true;
 }

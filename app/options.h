@@ -26,6 +26,10 @@ struct ProgramOptions {
     // `--render`: the WAV file to write instead of opening a window; empty when not rendering.
     std::string RenderPath;
     uint32_t MaxSeconds = DefaultMaxSeconds;
+    // `--solo N` and `--mute N` (N 1..4, the N-th column of the patterns): which channels the
+    // render plays. Bit v stands for channel v + 1.
+    uint8_t SoloChannels = 0;
+    uint8_t MutedChannels = 0;
     // The device and requested mixing rate playback starts with (also the render's).
     PlayDevice Device = DevicePcSpeaker;
     uint16_t MixRate = DefaultMixRate;

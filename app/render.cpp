@@ -16,6 +16,7 @@
 #include "engine/playback.h"
 #include "engine/player_state.h"
 #include "engine/sound_block.h"
+#include "engine/voice.h"
 #include "modules/mod_loader.h"
 #include "platform/host/wav_file.h"
 
@@ -145,6 +146,11 @@ int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& o
     Player.Device = options.Device;
     Player.MixRate = options.MixRate;
     StartSong();
+    // The song's start has switched every voice on; voice v plays channel v + 1.
+    for (int v = 0; v < VoiceCount; ++v) {
+        const bool solo = options.SoloChannels == 0 || (options.SoloChannels >> v & 1) != 0;
+        Player.VoiceEnabled[size_t(v)] = solo && (options.MutedChannels >> v & 1) == 0 ? 1 : 0;
+    }
 
     const OutputForm& form = DeviceForm(options.Device);
     const WavFormat format = {.SampleRate = Player.MixRate.load(),

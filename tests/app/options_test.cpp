@@ -151,6 +151,36 @@ TEST(Options, CommandLines) {
 
 // Every name a device goes by, as the Play Device list and the main screen show it and in its
 // short form, in any letter case.
+TEST(Options, SoloAndMuteNameChannelsOfARender) {
+    struct ChannelCase {
+        std::vector<std::string_view> Arguments;
+        bool Accepted;
+        uint8_t Solo = 0, Muted = 0;
+    };
+    const ChannelCase cases[] = {
+        {{"--render", "o.wav", "--solo", "1", "s.mod"}, true, 0b0001, 0},
+        {{"--render", "o.wav", "--solo=4", "--solo", "2", "--mute", "3", "s.mod"},
+         true,
+         0b1010,
+         0b0100},
+        {{"--render", "o.wav", "--mute", "0", "s.mod"}, false},
+        {{"--render", "o.wav", "--solo", "5", "s.mod"}, false},
+        {{"--render", "o.wav", "--solo", "s.mod"}, false},
+        {{"--solo", "1", "s.mod"}, false}, // only a render has channels to choose
+    };
+    for (const ChannelCase& c : cases) {
+        ProgramOptions options;
+        std::string error;
+        EXPECT_EQ(ParseOptions(c.Arguments, options, error), c.Accepted) << error;
+        if (c.Accepted) {
+            EXPECT_EQ(options.SoloChannels, c.Solo);
+            EXPECT_EQ(options.MutedChannels, c.Muted);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
 TEST(Options, DeviceNames) {
     const std::pair<const char*, PlayDevice> names[] = {
         {"Sound Blaster", DeviceSoundBlaster},

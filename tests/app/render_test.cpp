@@ -63,8 +63,10 @@ protected:
 
     // Renders in-process; the status, the messages and the file read back.
     int Render(const std::string& module, PlayDevice device, uint16_t rate,
-               uint32_t maxSeconds = DefaultMaxSeconds) {
+               uint32_t maxSeconds = DefaultMaxSeconds, uint8_t solo = 0, uint8_t muted = 0) {
         ProgramOptions options;
+        options.SoloChannels = solo;
+        options.MutedChannels = muted;
         options.FileSpec = module;
         options.RenderPath = TestTempPath("render.wav");
         options.Device = device;
@@ -239,6 +241,31 @@ TEST_F(RenderTest, LeftVoiceSoundsInTheLeftChannelOnly) {
         }
         // The note sounds from the eighth block to the last.
         EXPECT_EQ(loudFrames, wav.Frames() - (BlocksBeforeRowZero + 1) * (wav.SampleRate / 50));
+    }
+}
+
+TEST_F(RenderTest, SoloAndMuteChooseTheChannelsHeard) {
+    // The loud note on channel 1 (left) and on channel 2 (right).
+    ModFile song = LeftNoteSong();
+    song.Patterns[0][0][1] = {.Sample = 1, .Period = 428};
+    const std::string module = WriteTempFile("two.mod", BuildModFile(song));
+    struct ChannelCase {
+        uint8_t Solo, Muted; // bit 0 channel 1, bit 1 channel 2
+        bool Left, Right;
+    };
+    const ChannelCase cases[] = {
+        {0, 0, true, true},       {0b01, 0, true, false},   {0b10, 0, false, true},
+        {0, 0b01, false, true},   {0b11, 0b10, true, false}, {0, 0b11, false, false},
+        {0b100, 0, false, false}, // channel 3 alone: nothing plays there
+    };
+    for (const ChannelCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "solo " << int(c.Solo) << " mute " << int(c.Muted));
+        ASSERT_EQ(Render(module, DeviceSb16Stereo, 22050, DefaultMaxSeconds, c.Solo, c.Muted), 0)
+            << Errors;
+        ASSERT_TRUE(Readable);
+        const uint32_t last = wav.Frames() - 1;
+        EXPECT_EQ(wav.Sample(last, 0), c.Left ? LoudLeft16 : 0);
+        EXPECT_EQ(wav.Sample(last, 1), c.Right ? LoudLeft16 : 0);
     }
 }
 
