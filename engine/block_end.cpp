@@ -39,6 +39,7 @@ void BlockEnd() {
     MixVoices();
     PlayerTick();
     CombineVoices();
+    hw.BlockMixed();
 
     Player.TickCounter.fetch_add(1);
     if (!Player.DmaDriven)

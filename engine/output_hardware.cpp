@@ -24,6 +24,7 @@ constexpr OutputHardware NoHardware = {
     .EndOfInterrupt = Nothing,
     .EnableInterrupts = Nothing,
     .ChainTimer = Nothing,
+    .BlockMixed = Nothing,
 };
 
 OutputHardware Installed = NoHardware;
@@ -52,6 +53,7 @@ void SetOutputHardware(const OutputHardware& hardware) {
     Fill(table.EndOfInterrupt, NoHardware.EndOfInterrupt);
     Fill(table.EnableInterrupts, NoHardware.EnableInterrupts);
     Fill(table.ChainTimer, NoHardware.ChainTimer);
+    Fill(table.BlockMixed, NoHardware.BlockMixed);
     Installed = table;
 }
 

@@ -53,6 +53,11 @@ struct OutputHardware {
     // Handler, timer-driven devices: called once per block end; keeps the saved timer handler
     // running at its standard rate.
     void (*ChainTimer)();
+    // Handler: the block end has mixed its block, with interrupts let in. On a PC the hardware
+    // runs on while the CPU mixes, and interrupts that come due meanwhile are served inside the
+    // block end at once; the emulated machine serves those of a block end that took longer in
+    // real time than a block lasts here, so a host too slow for the rate takes the overrun path.
+    void (*BlockMixed)();
 };
 
 // Installs a table; entries left null do nothing. The default table does nothing at all.

@@ -62,6 +62,7 @@ constexpr OutputHardware PcHardware = {
     // Inside a handler this only sets its interrupt flag: the block end may then be interrupted.
     .EnableInterrupts = EnableInterrupts,
     .ChainTimer = ChainTimer,
+    .BlockMixed = CatchUpWithRealTime,
 };
 
 } // namespace

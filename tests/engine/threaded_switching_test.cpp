@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/mix_rate.h"
+#include "engine/output_hardware.h"
 #include "engine/playback.h"
 #include "engine/player_state.h"
 #include "platform/host/audio_sink.h"
@@ -76,5 +77,44 @@ TEST_F(ThreadedSwitchingTest, EveryDeviceInTurnWhilePlaying) {
     StopPlayback();
     EXPECT_FALSE(Player.Playing);
 }
+
+// A host too slow for the rate: every block end takes longer in real time than a block lasts.
+// As on a slow PC, the next interrupt then arrives inside it, and the rate goes down.
+void (*FastBlockMixed)() = nullptr;
+
+void SlowBlockMixed() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    FastBlockMixed();
+}
+
+class SlowHostTest : public ThreadedSwitchingTest,
+                     public testing::WithParamInterface<PlayDevice> {};
+
+TEST_P(SlowHostTest, ABlockEndSlowerThanItsBlockLowersTheRate) {
+    PowerOn(Sb16Card());
+    Player.Device = GetParam();
+    Player.MixRate = 44100;
+    StartSong();
+    const uint16_t start = Player.MixRate;
+    OutputHardware slow = Hardware();
+    FastBlockMixed = slow.BlockMixed;
+    slow.BlockMixed = SlowBlockMixed;
+    SetOutputHardware(slow);
+    AudioSink sink;
+    std::string error;
+    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
+    ASSERT_TRUE(StartMachineThread(std::move(sink)));
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+    while (Player.MixRate == start && Clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_LT(Player.MixRate, start) << "no overrun";
+    ASSERT_TRUE(StopMachineThread(error)) << error;
+    StopPlayback();
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SlowHostTest,
+                         testing::Values(DeviceSb16Stereo, DeviceSoundBlaster, DevicePcSpeaker,
+                                         DeviceLptStereoDac));
 
 } // namespace

@@ -26,6 +26,8 @@ std::recursive_mutex Cpu;
 // Per thread: how deep this thread is in interrupt handlers, and how many DisableInterrupts
 // of its own it holds as foreground.
 thread_local int HandlerNesting = 0;
+// When the innermost running handler was entered, or last caught up with real time.
+thread_local std::chrono::steady_clock::time_point HandlerSince{};
 thread_local int ForegroundHolds = 0;
 
 // Under the CPU lock. The foreground's interrupt-disabled depth (only the lock holder can be
@@ -115,11 +117,14 @@ void CallInterruptHandler(uint8_t vector) {
         handler = bios::UnexpectedInterrupt;
     }
     const bool interruptedFlag = HandlerInterruptsOn;
+    const auto interruptedSince = HandlerSince;
+    HandlerSince = std::chrono::steady_clock::now();
     ++HandlerNesting;
     HandlerInterruptsOn = false; // the CPU clears the flag when it takes an interrupt
     handler();
     --HandlerNesting;
     HandlerInterruptsOn = interruptedFlag;
+    HandlerSince = interruptedSince;
     Served.fetch_add(1);
     if (WakeWanted.load() && WakeWanted.exchange(false)) {
         { const std::lock_guard<std::mutex> wake(HaltMutex); }
@@ -251,6 +256,20 @@ void IdleUntilInterrupt(uint32_t microseconds) {
     } else {
         std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
     }
+}
+
+void CatchUpWithRealTime() {
+    if (HandlerNesting == 0 || !HandlerInterruptsOn || !ThreadDriven.load()) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const auto behind = now - HandlerSince;
+    if (behind < std::chrono::milliseconds(CatchUpAfterMs)) {
+        return;
+    }
+    HandlerSince = now;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(behind).count();
+    RunAndServeUntil(Now + static_cast<uint64_t>(ns));
 }
 
 void AdvanceMachine(uint32_t microseconds) {
