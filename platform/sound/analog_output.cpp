@@ -13,6 +13,27 @@ constexpr std::array<const AnalogModel*, AnalogModelCount> AnalogModels{
     &AnalogCardModel, &AnalogFmModel, &AnalogSpeakerModel, &AnalogPrinterDacModel,
     &AnalogStereoInOneModel};
 
+// Which ring each model's sound goes into, and the model whose filter each ring passes.
+struct Routing {
+    std::array<size_t, AnalogModelCount> RingOf{};
+    std::array<const AnalogModel*, AnalogRingCount> Filtered{};
+
+    Routing() {
+        size_t rings = 1; // ring 0: the models heard as they are
+        for (size_t m = 0; m < AnalogModels.size(); ++m) {
+            if (AnalogModels[m]->Filter != nullptr) {
+                Filtered[rings] = AnalogModels[m];
+                RingOf[m] = rings++;
+            }
+        }
+    }
+};
+
+const Routing& Routes() {
+    static const Routing routing;
+    return routing;
+}
+
 uint64_t Ticks(const TapEvent& e) {
     return e.Time * AnalogTicksPerNs;
 }
@@ -39,15 +60,21 @@ void PowerOnModels(AnalogOutput& a) {
 // Every model at its level of now, as if it had rested there for ever: the samples waiting to
 // go out hold it, the filters are settled at it.
 void Settle(AnalogOutput& a) {
+    const Routing& routes = Routes();
+    a.RingLevel = {};
     for (size_t m = 0; m < AnalogModels.size(); ++m) {
-        const StereoLevel level = AnalogModels[m]->Level(a, a.Position);
-        a.Current[m] = level;
-        a.Ring[m].fill(StereoLevel{});
+        a.Current[m] = AnalogModels[m]->Level(a, a.Position);
+        StereoLevel& ring = a.RingLevel[routes.RingOf[m]];
+        ring.Left += a.Current[m].Left;
+        ring.Right += a.Current[m].Right;
+    }
+    for (size_t r = 0; r < AnalogRingCount; ++r) {
+        a.Ring[r].fill(StereoLevel{});
         for (uint64_t back = 1; back <= BlepHalfWidth; ++back) {
-            a.Ring[m][Slot(a.Taken - back)] = level;
+            a.Ring[r][Slot(a.Taken - back)] = a.RingLevel[r];
         }
-        if (AnalogModels[m]->SettleFilter != nullptr) {
-            AnalogModels[m]->SettleFilter(a, level);
+        if (routes.Filtered[r] != nullptr) {
+            routes.Filtered[r]->SettleFilter(a, a.RingLevel[r]);
         }
     }
     a.LastChange = a.Position;
@@ -57,6 +84,7 @@ void Settle(AnalogOutput& a) {
 // The models' levels at `at` (after the last sample taken, at or before Position) against
 // their levels so far: each one that moved adds its band-limited step.
 void MakeChange(AnalogOutput& a, uint64_t at) {
+    const Routing& routes = Routes();
     std::array<float, BlepTaps> residual{};
     bool residualKnown = false;
     for (size_t m = 0; m < AnalogModels.size(); ++m) {
@@ -71,30 +99,40 @@ void MakeChange(AnalogOutput& a, uint64_t at) {
             residualKnown = true;
         }
         // The samples around the step: BlepHalfWidth taken already, as many still to take.
+        const size_t ring = routes.RingOf[m];
         uint64_t sample = a.Taken - BlepHalfWidth;
         for (const float r : residual) {
-            StereoLevel& slot = a.Ring[m][Slot(sample++)];
+            StereoLevel& slot = a.Ring[ring][Slot(sample++)];
             slot.Left += left * r;
             slot.Right += right * r;
         }
         a.Current[m] = level;
     }
+    if (residualKnown) {
+        // Summed afresh rather than moved by each step, so rounding never builds up.
+        a.RingLevel = {};
+        for (size_t m = 0; m < AnalogModels.size(); ++m) {
+            StereoLevel& ring = a.RingLevel[routes.RingOf[m]];
+            ring.Left += a.Current[m].Left;
+            ring.Right += a.Current[m].Right;
+        }
+    }
 }
 
 // Takes the sample at Position with every model's level of now, and sends out the oldest
 // sample that no later change can reach any more.
-void TakeSample(AnalogOutput& a, std::vector<float>& frames) {
+void TakeSample(AnalogOutput& a, const Routing& routes, std::vector<float>& frames) {
     const size_t taken = Slot(a.Taken);
     const size_t out = Slot(a.Taken - BlepHalfWidth);
     StereoLevel sum;
-    for (size_t m = 0; m < AnalogModels.size(); ++m) {
-        StereoLevel& slot = a.Ring[m][taken];
-        slot.Left += a.Current[m].Left;
-        slot.Right += a.Current[m].Right;
-        StereoLevel finished = a.Ring[m][out];
-        a.Ring[m][out] = StereoLevel{};
-        if (AnalogModels[m]->Filter != nullptr) {
-            finished = AnalogModels[m]->Filter(a, finished);
+    for (size_t r = 0; r < AnalogRingCount; ++r) {
+        StereoLevel& slot = a.Ring[r][taken];
+        slot.Left += a.RingLevel[r].Left;
+        slot.Right += a.RingLevel[r].Right;
+        StereoLevel finished = a.Ring[r][out];
+        a.Ring[r][out] = StereoLevel{};
+        if (routes.Filtered[r] != nullptr) {
+            finished = routes.Filtered[r]->Filter(a, finished);
         }
         sum.Left += finished.Left;
         sum.Right += finished.Right;
@@ -171,6 +209,7 @@ size_t RenderAnalogOutput(AnalogOutput& analog, uint64_t ns, std::vector<float>&
         return 0;
     }
     const uint64_t count = (until - analog.Position) / AnalogTicksPerSample;
+    frames.reserve(frames.size() + 2 * count);
     const std::vector<TapEvent>& pending = analog.Pending;
     size_t next = 0;
     if (analog.LevelsStale) {
@@ -210,8 +249,9 @@ size_t RenderAnalogOutput(AnalogOutput& analog, uint64_t ns, std::vector<float>&
                 : std::min(count - i,
                            (change - analog.Position + AnalogTicksPerSample - 1) /
                                AnalogTicksPerSample);
+        const Routing& routes = Routes();
         for (uint64_t k = 0; k < run; ++k) {
-            TakeSample(analog, frames);
+            TakeSample(analog, routes, frames);
         }
         i += run;
     }

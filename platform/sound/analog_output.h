@@ -30,6 +30,9 @@
 #include "platform/sound/band_limited_step.h"
 
 constexpr size_t AnalogModelCount = 5;
+// The sum is built in rings of its own for each model with a filter (the card's) and one ring
+// for all the others, which are heard as they are.
+constexpr size_t AnalogRingCount = 2;
 // Output samples in the making: those a step made now can still reach, behind and ahead.
 constexpr size_t AnalogRingSamples = 16;
 static_assert(AnalogRingSamples >= BlepTaps + 1);
@@ -43,12 +46,13 @@ struct AnalogOutput {
     // Events not yet applied, in time order.
     std::vector<TapEvent> Pending;
 
-    // The band-limited sum, per model: its level now, and the samples being built, by their
-    // number modulo AnalogRingSamples. Samples up to Taken - 1 hold their plain level and
-    // every step made so far; the oldest BlepHalfWidth of them are finished when the next is
-    // taken, and the oldest of those goes out.
+    // The band-limited sum: each model's level now, each ring's (the sum of its models'), and
+    // each ring's samples being built, by their number modulo AnalogRingSamples. Samples up to
+    // Taken - 1 hold their plain level and every step made so far; the oldest BlepHalfWidth of
+    // them are finished when the next is taken, and the oldest of those goes out.
     std::array<StereoLevel, AnalogModelCount> Current{};
-    std::array<std::array<StereoLevel, AnalogRingSamples>, AnalogModelCount> Ring{};
+    std::array<StereoLevel, AnalogRingCount> RingLevel{};
+    std::array<std::array<StereoLevel, AnalogRingSamples>, AnalogRingCount> Ring{};
     uint64_t Taken = 0;
     // The latest time a change was applied at, in ticks: a change recorded behind it happens
     // there.
