@@ -1,0 +1,7 @@
+#include "app/settings.h"
+
+DisplayOptionsBlock DisplayOptions;
+
+void SetDefaultSettings() {
+    DisplayOptions = DisplayOptionsBlock{};
+}
