@@ -8,7 +8,7 @@
 #include <string>
 
 // What a defective module does to the play list (the Misc page's choice).
-enum class DefectiveModPolicy : uint8_t {
+enum class DefectiveModChoice : uint8_t {
     SkipAlways = 0,
     LoadAlways = 1,
     Ask = 2,
@@ -25,7 +25,7 @@ struct DisplayOptionsBlock {
     uint8_t LightsSwitch = 1;
     uint8_t VuSwitch = 1;
     uint8_t LogScale = 1;
-    DefectiveModPolicy DefectivePolicy = DefectiveModPolicy::Ask;
+    DefectiveModChoice DefectiveModPolicy = DefectiveModChoice::Ask;
 };
 
 extern DisplayOptionsBlock DisplayOptions;
