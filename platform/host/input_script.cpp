@@ -226,6 +226,12 @@ bool ParseCommand(std::string_view line, int lineNumber, InputScript& out, std::
         }
         event.Action = ScriptAction::Screenshot;
         event.Path = std::string(line); // the rest of the line, so names may hold blanks
+    } else if (command == "state") {
+        if (!line.empty()) {
+            reason = "unexpected \"" + std::string(line) + "\" after state";
+            return false;
+        }
+        event.Action = ScriptAction::State;
     } else if (command == "quit" || command == "nomouse") {
         if (!line.empty()) {
             reason = "unexpected \"" + std::string(line) + "\" after " + command;

@@ -11,6 +11,7 @@
 //                         pgup pgdn insert delete, or a single printable character
 //   text "..."            each character as a key (\" and \\ inside the quotes)
 //   screenshot FILE.png   write what the display shows
+//   state                 print one line of the program's state (JSON) on standard output
 //   quit                  ask the program to end, as closing the window does
 //   nomouse               only as the first command: the session has no pointing device
 
@@ -23,7 +24,17 @@
 
 namespace platform {
 
-enum class ScriptAction : uint8_t { Wait, Move, Motion, Press, Release, Key, Screenshot, Quit };
+enum class ScriptAction : uint8_t {
+    Wait,
+    Move,
+    Motion,
+    Press,
+    Release,
+    Key,
+    Screenshot,
+    State,
+    Quit
+};
 
 struct ScriptCommand {
     ScriptAction Action = ScriptAction::Wait;

@@ -18,6 +18,7 @@ size_t NextCommand = 0;
 // least as long as written even when the program was busy.
 uint64_t WaitStart = 0;
 bool Replaying = false; // inside ReplayScriptStep: a handler that pumps must not re-enter
+ScriptStateReporter StateReporter = nullptr;
 
 // Runs one command; false when it cannot run yet and must be tried again on the next pass.
 bool RunCommand(const ScriptCommand& command) {
@@ -48,6 +49,12 @@ bool RunCommand(const ScriptCommand& command) {
         if (!WriteScreenshotPng(command.Path)) {
             std::fprintf(stderr, "corvantinelle: script line %d: cannot write %s\n", command.Line,
                          command.Path.c_str());
+        }
+        return true;
+    case ScriptAction::State:
+        if (StateReporter != nullptr) {
+            std::printf("%s\n", StateReporter().c_str());
+            std::fflush(stdout); // a script's reader sees each line as it comes
         }
         return true;
     case ScriptAction::Quit:
@@ -83,6 +90,10 @@ void ReplayScriptStep() {
 
 bool ScriptReplayPending() {
     return NextCommand < Script.Commands.size();
+}
+
+void SetScriptStateReporter(ScriptStateReporter reporter) {
+    StateReporter = reporter;
 }
 
 } // namespace platform

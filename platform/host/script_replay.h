@@ -16,4 +16,9 @@ void ReplayScriptStep();
 // True while commands remain to be replayed.
 bool ScriptReplayPending();
 
+// What the `state` command prints: one line the program makes of its own state. Without one
+// set, `state` prints nothing.
+using ScriptStateReporter = std::string (*)();
+void SetScriptStateReporter(ScriptStateReporter reporter);
+
 } // namespace platform

@@ -42,6 +42,7 @@ TEST(InputScriptTest, ParsesEveryCommand) {
                        "key \xC3\xA9\n"
                        "text \"a\\\"\xC3\xB1\\\\\"\n"
                        "screenshot out dir/shot one.png\n"
+                       "state\n"
                        "quit\n";
     platform::InputScript script;
     std::string error;
@@ -71,7 +72,8 @@ TEST(InputScriptTest, ParsesEveryCommand) {
         {ScriptAction::Key, 14, 0, 0, 0, 0xA4, 0},
         {ScriptAction::Key, 14, 0, 0, 0, '\\', 0},
         {ScriptAction::Screenshot, 15, 0, 0, 0, 0, 0},
-        {ScriptAction::Quit, 16, 0, 0, 0, 0, 0},
+        {ScriptAction::State, 16, 0, 0, 0, 0, 0},
+        {ScriptAction::Quit, 17, 0, 0, 0, 0, 0},
     };
     ASSERT_EQ(script.Commands.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -115,6 +117,7 @@ TEST(InputScriptTest, ReportsTheFirstBadLine) {
         {"text \"\xE2\x82\xAC\"\n", "line 1:"},
         {"screenshot\n", "line 1:"},
         {"quit now\n", "line 1:"},
+        {"state all\n", "line 1:"},
         {"wait 5\nnomouse\n", "line 2:"},
         {"key a\r\nkey b\r\nbad\r\n", "line 3:"},
     };
