@@ -49,9 +49,20 @@ void HandlePress(uint16_t bits) {
 
 void HandleRelease(uint16_t bits) {
     MouseEventRecord& events = MouseEvents;
-    events.ReleasePos = events.EventPos;
     events.Left = (bits & MouseLeftReleased) != 0;
     events.Right = (bits & MouseRightReleased) != 0;
+    if ((bits & MouseReleaseCancelled) != 0) {
+        // Quirk: a button let go because the window lost the focus ends the press without a
+        // click, as the hand never released it over anything here.
+        // The released flag and position stay as they were (an earlier click not yet taken
+        // keeps its place); OnRelease learns of the cancel from the event bits.
+        if (events.OnRelease != nullptr) {
+            events.OnRelease(events.EventPos.X, events.EventPos.Y, events.EventBits);
+        }
+        events.Pressed = false;
+        return;
+    }
+    events.ReleasePos = events.EventPos;
     if (events.OnRelease != nullptr) {
         events.OnRelease(events.ReleasePos.X, events.ReleasePos.Y, events.EventBits);
     }
@@ -147,6 +158,10 @@ void SetMouseRangeRec(const MouseRange& range) {
 
 MouseRange GetMouseRange() {
     return MouseEvents.Range;
+}
+
+void HoldMouseMotion(bool hold) {
+    MouseDriverHoldMotion(hold);
 }
 
 void SuspendMouseEvents() {

@@ -54,7 +54,11 @@ extern MouseEventRecord MouseEvents;
 uint16_t MouseInit();
 
 // The event handler the driver calls with its condition bits (MouseMoved, MouseLeftPressed...).
-// Only one of press, release and move is handled per call, in that order of precedence.
+// Only one of press, release and move is handled per call, in that order of precedence. A
+// release that comes with MouseReleaseCancelled (the window lost the focus while the button
+// was held) ends the press without a click: pressed is cleared, released and the release
+// position stay as they were, and OnRelease is called with the bits, so a control drawn
+// pressed goes back to normal without acting.
 void HandleMouseEvent(uint16_t conditionBits);
 
 void ShowMouse(); // OnShow when set, else the driver's own pointer
@@ -69,6 +73,11 @@ void SetMouseRatio(uint16_t horizontal, uint16_t vertical); // mickeys per 8 pix
 void SetMouseRange(int16_t xMin, int16_t yMin, int16_t xMax, int16_t yMax);
 void SetMouseRangeRec(const MouseRange& range);
 MouseRange GetMouseRange();
+
+// While the software pointer is not showing, the driver keeps the hand's motion back instead
+// of moving (HoldMouseMotion(true)); when it shows again the motion is applied from where it
+// shows (false), so the arrow ends where the hand went. Presses and releases come at once.
+void HoldMouseMotion(bool hold);
 
 // Stops and restarts the driver's calls of the event handler (around a shell).
 void SuspendMouseEvents();

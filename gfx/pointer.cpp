@@ -1,9 +1,9 @@
 #include "gfx/pointer.h"
 
 #include "gfx/view_window.h"
-#include "platform/host/display.h"
 #include "platform/dos/keyboard.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
 
 #include <algorithm>
 
@@ -178,6 +178,12 @@ void OnShow() {
     }
     // Quirk: a signed byte, wrapping as one if shows ever outnumber hides by 128.
     cursor.CursorShowCount = static_cast<int8_t>(cursor.CursorShowCount + 1);
+    if (cursor.CursorShowCount == 1) {
+        // Quirk: the hand's motion while the arrow was hidden is applied now, from where the
+        // arrow shows, instead of being lost to the SetMousePos above, so that a wait that
+        // reads the mouse with the arrow hidden (a fade, a key wait) never leaves it behind.
+        HoldMouseMotion(false);
+    }
 }
 
 void OnHide() {
@@ -185,5 +191,8 @@ void OnHide() {
     cursor.CursorShowCount = static_cast<int8_t>(cursor.CursorShowCount - 1);
     if (cursor.CursorShowCount >= 0) {
         RestoreBackground(cursor.Position);
+    }
+    if (cursor.CursorShowCount <= 0) {
+        HoldMouseMotion(true);
     }
 }

@@ -42,7 +42,9 @@ extern SoftCursorState SoftCursor;
 bool InitSoftCursor();
 
 // The hooks. OnMove runs in the mouse event handler: it moves the arrow and scrolls the view.
-// OnShow and OnHide are the bodies of ShowMouse and HideMouse.
+// OnShow and OnHide are the bodies of ShowMouse and HideMouse; while the arrow is hidden the
+// driver holds the hand's motion back, and OnShow applies it once the arrow is back, so the
+// arrow moves on to where the hand went.
 void OnMove(int16_t x, int16_t y);
 void OnShow();
 void OnHide();

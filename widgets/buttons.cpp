@@ -6,9 +6,10 @@
 #include "gfx/mouse.h"
 #include "gfx/primitives.h"
 #include "gfx/text.h"
-#include "platform/host/display.h"
 #include "platform/dos/keyboard.h"
+#include "platform/dos/mouse_driver.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
 
 #include <cstdlib>
 
@@ -62,13 +63,18 @@ void DrawNormalLook(const Button& button) {
                button.Highlighted, button.Font, button.BevelWidth, button.BorderWidth);
 }
 
-// Dragging off a held button lets it go: it is drawn normal and its click is cancelled.
+// A press that ends without a click: the button is drawn normal and nothing is clicked.
+void CancelPress(Button& button) {
+    DrawNormalLook(button);
+    button.Pressed = false;
+    button.Clicked = false;
+}
+
+// Dragging off a held button lets it go without a click.
 void CancelIfLeft(Button& button) {
     const MousePoint pointer = GetMousePos();
     if (button.Pressed && !Contains(button, pointer.X, pointer.Y)) {
-        DrawNormalLook(button);
-        button.Pressed = false;
-        button.Clicked = false;
+        CancelPress(button);
     }
 }
 
@@ -361,20 +367,26 @@ void OnPress(int16_t x, int16_t y, uint16_t /*eventBits*/) {
     }
 }
 
-// Quirk: the release position is not looked at: a press dragged off its button is cancelled by
-// the next poll, and one released before any poll noticed still counts as a click.
-void OnRelease(int16_t /*x*/, int16_t /*y*/, uint16_t /*eventBits*/) {
+// Quirk: the release position is not looked at: a press dragged off its button is cancelled by the
+// next poll, and one released before any poll noticed still counts as a click. A cancelled
+// release (the window lost the focus with the button held) is no click at all.
+void OnRelease(int16_t /*x*/, int16_t /*y*/, uint16_t eventBits) {
     if (MouseHidden() || ButtonList.Item == nullptr) {
         return;
     }
     for (ButtonNode* node = &ButtonList; node != nullptr; node = node->Next) {
         Button& button = *node->Item;
-        if (button.Pressed) {
+        if (!button.Pressed) {
+            continue;
+        }
+        if ((eventBits & MouseReleaseCancelled) != 0) {
+            CancelPress(button);
+        } else {
             DrawNormalLook(button);
             button.Pressed = false;
             button.Clicked = true;
-            return;
         }
+        return;
     }
 }
 

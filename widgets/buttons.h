@@ -107,8 +107,9 @@ void RedrawAllButtons();
 
 // The hooks InitButtons installs in the mouse layer. OnPress draws the first enabled button
 // under the press pressed; OnRelease draws the pressed one normal again and marks it clicked,
-// wherever the release was. Both do nothing while the pointer is hidden, as main-line drawing
-// is then under way.
+// wherever the release was, unless the event bits carry MouseReleaseCancelled (the press ended
+// without the hand releasing it): then nothing is clicked. Both do nothing while the pointer
+// is hidden, as main-line drawing is then under way.
 void OnPress(int16_t x, int16_t y, uint16_t eventBits);
 void OnRelease(int16_t x, int16_t y, uint16_t eventBits);
 

@@ -22,14 +22,37 @@ struct MouseDriverState {
     uint16_t Buttons = 0;
     uint16_t HandlerMask = 0;
     MouseEventHandler Handler = nullptr;
+    bool InHandler = false;
+    // Motion held back while the program is not showing the pointer: an absolute place the
+    // back end put it (if any), then mickeys from there (or from where the pointer stands).
+    bool Holding = false;
+    bool HeldTarget = false;
+    int HeldX = 0, HeldY = 0;
+    int HeldMickeysX = 0, HeldMickeysY = 0;
+    // Let go while the handler ran: applied when it returns.
+    bool HeldMotionDue = false;
 };
 
 MouseDriverState Mouse;
 
+void ApplyHeldMotion();
+
 void CallHandler(uint16_t conditions) {
-    const uint16_t reported = conditions & Mouse.HandlerMask;
-    if (reported != 0 && Mouse.Handler != nullptr) {
-        Mouse.Handler(reported);
+    uint16_t reported = conditions & Mouse.HandlerMask;
+    if ((reported & (MouseLeftReleased | MouseRightReleased)) != 0) {
+        reported |= conditions & MouseReleaseCancelled;
+    }
+    if (reported == 0 || Mouse.Handler == nullptr) {
+        return;
+    }
+    const bool outermost = !Mouse.InHandler;
+    Mouse.InHandler = true;
+    Mouse.Handler(reported);
+    if (outermost) {
+        Mouse.InHandler = false;
+        if (Mouse.HeldMotionDue) {
+            ApplyHeldMotion();
+        }
     }
 }
 
@@ -54,6 +77,24 @@ int MickeysToPixels(int mickeys, int ratio, int& remainder) {
     return pixels;
 }
 
+bool MotionHeld() {
+    return Mouse.HeldTarget || Mouse.HeldMickeysX != 0 || Mouse.HeldMickeysY != 0;
+}
+
+void ApplyHeldMotion() {
+    Mouse.HeldMotionDue = false;
+    if (!MotionHeld()) {
+        return;
+    }
+    int x = Mouse.HeldTarget ? Mouse.HeldX : Mouse.X;
+    int y = Mouse.HeldTarget ? Mouse.HeldY : Mouse.Y;
+    x += MickeysToPixels(Mouse.HeldMickeysX, Mouse.RatioX, Mouse.RemainderX);
+    y += MickeysToPixels(Mouse.HeldMickeysY, Mouse.RatioY, Mouse.RemainderY);
+    Mouse.HeldTarget = false;
+    Mouse.HeldMickeysX = Mouse.HeldMickeysY = 0;
+    MoveWithinRange(x, y);
+}
+
 std::pair<int, int> Ordered(int16_t first, int16_t second) {
     return first <= second ? std::pair<int, int>{first, second}
                            : std::pair<int, int>{second, first};
@@ -70,9 +111,11 @@ uint16_t MouseDriverReset() {
         return 0;
     }
     const uint16_t buttons = Mouse.Buttons; // the buttons stay as the hand holds them
+    const bool inHandler = Mouse.InHandler;
     Mouse = MouseDriverState{};
     Mouse.Present = true;
     Mouse.Buttons = buttons;
+    Mouse.InHandler = inHandler;
     Mouse.X = (Mouse.MinX + Mouse.MaxX + 1) / 2;
     Mouse.Y = (Mouse.MinY + Mouse.MaxY + 1) / 2;
     return 0xFFFF;
@@ -133,6 +176,11 @@ void MouseDriverMotion(int dx, int dy) {
     if (!Mouse.Present) {
         return;
     }
+    if (Mouse.Holding) {
+        Mouse.HeldMickeysX += dx;
+        Mouse.HeldMickeysY += dy;
+        return;
+    }
     const int pixelsX = MickeysToPixels(dx, Mouse.RatioX, Mouse.RemainderX);
     const int pixelsY = MickeysToPixels(dy, Mouse.RatioY, Mouse.RemainderY);
     MoveWithinRange(Mouse.X + pixelsX, Mouse.Y + pixelsY);
@@ -140,6 +188,13 @@ void MouseDriverMotion(int dx, int dy) {
 
 void MouseDriverMoveTo(int x, int y) {
     if (!Mouse.Present) {
+        return;
+    }
+    if (Mouse.Holding) {
+        Mouse.HeldTarget = true;
+        Mouse.HeldX = x;
+        Mouse.HeldY = y;
+        Mouse.HeldMickeysX = Mouse.HeldMickeysY = 0; // what came before led here
         return;
     }
     MoveWithinRange(x, y);
@@ -158,4 +213,31 @@ void MouseDriverButton(uint16_t button, bool down) {
     const bool left = button == MouseLeftButton;
     CallHandler(down ? (left ? MouseLeftPressed : MouseRightPressed)
                      : (left ? MouseLeftReleased : MouseRightReleased));
+}
+
+void MouseDriverCancelButtons() {
+    if (!Mouse.Present) {
+        return;
+    }
+    for (const uint16_t button : {MouseLeftButton, MouseRightButton}) {
+        if ((Mouse.Buttons & button) == 0) {
+            continue;
+        }
+        Mouse.Buttons = static_cast<uint16_t>(Mouse.Buttons & ~button);
+        CallHandler((button == MouseLeftButton ? MouseLeftReleased : MouseRightReleased) |
+                    MouseReleaseCancelled);
+    }
+}
+
+void MouseDriverHoldMotion(bool hold) {
+    if (hold || !Mouse.Holding) {
+        Mouse.Holding = hold;
+        return;
+    }
+    Mouse.Holding = false;
+    if (Mouse.InHandler) {
+        Mouse.HeldMotionDue = true;
+    } else {
+        ApplyHeldMotion();
+    }
 }

@@ -12,6 +12,9 @@ constexpr uint16_t MouseLeftReleased = 4;
 constexpr uint16_t MouseRightPressed = 8;
 constexpr uint16_t MouseRightReleased = 16;
 constexpr uint16_t MouseAllConditions = 0x1F;
+// Comes with the release bits of buttons that were let go without the hand releasing them
+// (the window lost the focus while they were held): such a release is no click.
+constexpr uint16_t MouseReleaseCancelled = 0x8000;
 
 // Button bits of MouseDriverStatus.
 constexpr uint16_t MouseLeftButton = 1;
@@ -43,8 +46,19 @@ void MouseDriverSetRatio(uint16_t horizontal, uint16_t vertical);      // servic
 // The driver's own pointer is showing (its show count is at 0).
 bool MouseDriverPointerVisible();
 
-// Input from the back ends: relative motion in mickeys, an absolute move (scripts), and button
-// changes. Each calls the handler when its condition is in the installed mask.
+// Input from the back ends: relative motion in mickeys, an absolute move (scripts, a window
+// whose pointer cannot be captured), and button changes. Each calls the handler when its
+// condition is in the installed mask.
 void MouseDriverMotion(int dx, int dy);
 void MouseDriverMoveTo(int x, int y);
 void MouseDriverButton(uint16_t button, bool down);
+// Lets go of every held button without a click: each is reported released with
+// MouseReleaseCancelled.
+void MouseDriverCancelButtons();
+
+// While held, motion from the back ends is gathered instead of moving the pointer (the program
+// is not showing it, and puts it back where it last showed it); buttons are reported at once,
+// where the pointer stands. Letting go applies the gathered motion from wherever the pointer is
+// then, as one movement; when the handler itself lets go, the movement is reported after it
+// returns, as the driver never calls the handler inside itself. A reset lets go and forgets it.
+void MouseDriverHoldMotion(bool hold);

@@ -26,7 +26,27 @@ void SignalQuit();
 // typed into a shell it started, which the terminal also sends to the program).
 void ClearQuitSignal();
 
-// Waits, pumping, for the start of the next vertical retrace (60 Hz).
+// The display's 60 Hz frames run on this clock; so do the script's waits and the pauses of the
+// waits below. Now: microseconds since any fixed start, never going back. Pause: gives the
+// processor away for about that long. Tests put in a scripted clock whose pause moves its time
+// on; SetDisplayClock({}) goes back to the host's monotonic clock.
+struct DisplayClock {
+    uint64_t (*Now)() = nullptr;
+    void (*Pause)(uint64_t microseconds) = nullptr;
+};
+void SetDisplayClock(DisplayClock clock);
+uint64_t DisplayMicroseconds();
+
+// The vertical retrace bit of the input status register: set for the blanking part of each
+// 60 Hz frame (its first 45 of 525 lines, about 1.43 ms), clear while the picture is drawn.
+bool VerticalRetraceActive();
+
+// Waits, pumping, until the retrace bit is set: returns at once during a retrace, otherwise at
+// the start of the next one (at most a frame, about 16.7 ms). What a palette load waits for.
+void WaitUntilRetrace();
+
+// Waits, pumping, for the start of the next vertical retrace, also when one is under way now:
+// for loops that take one step per frame (the idle frame, each step of a fade).
 void WaitRetrace();
 
 // One pass of a waiting loop that waits for something other than the display, such as the

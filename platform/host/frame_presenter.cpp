@@ -140,6 +140,35 @@ void OverlayDriverPointer(const VideoMemory& video, RgbFrame& frame) {
 
 } // namespace
 
+PictureSize ModePictureSize(const VideoMemory& video) {
+    switch (video.Mode) {
+    case PlanarMode:
+        return {PlanarWidth, PlanarVisibleRows};
+    case LinearMode:
+        return {LinearWidth, LinearHeight};
+    default:
+        return {TextColumns * TextCellWidth, TextRows * TextCellHeight};
+    }
+}
+
+// The overscan register's value is a DAC entry of its own, outside the attribute palette.
+std::array<uint8_t, 3> BorderRgb(const VideoMemory& video) {
+    const DacColour& colour = video.Dac[video.Border];
+    return {ExpandDacComponent(colour.Red), ExpandDacComponent(colour.Green),
+            ExpandDacComponent(colour.Blue)};
+}
+
+DriverPoint DriverPointOfPicture(const VideoMemory& video, int x, int y) {
+    switch (video.Mode) {
+    case PlanarMode:
+        return {x, y + video.CrtcStart / PlanarBytesPerRow};
+    case LinearMode:
+        return {x * 2, y};
+    default:
+        return {x / TextCellWidth * 8, y / TextCellHeight * 8};
+    }
+}
+
 void ConvertFrame(const VideoMemory& video, RgbFrame& frame) {
     const RgbLookup rgb = DacToRgb(video);
     switch (video.Mode) {

@@ -1,9 +1,8 @@
 #include "platform/host/script_replay.h"
 
-#include "platform/dos/bios_clock.h"
-#include "platform/host/display.h"
 #include "platform/dos/keyboard.h"
 #include "platform/dos/mouse_driver.h"
+#include "platform/host/display.h"
 
 #include <cstdio>
 #include <utility>
@@ -24,7 +23,7 @@ ScriptStateReporter StateReporter = nullptr;
 bool RunCommand(const ScriptCommand& command) {
     switch (command.Action) {
     case ScriptAction::Wait: {
-        const uint64_t now = MonotonicMilliseconds();
+        const uint64_t now = DisplayMicroseconds() / 1000;
         if (now < WaitStart + static_cast<uint64_t>(command.X)) {
             return false;
         }
@@ -69,7 +68,7 @@ bool RunCommand(const ScriptCommand& command) {
 void StartScriptReplay(InputScript script) {
     Script = std::move(script);
     NextCommand = 0;
-    WaitStart = MonotonicMilliseconds();
+    WaitStart = DisplayMicroseconds() / 1000;
 }
 
 void StopScriptReplay() {

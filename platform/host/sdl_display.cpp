@@ -1,15 +1,19 @@
 #include "platform/host/sdl_display.h"
 
-#include "platform/dos/bios_clock.h"
-#include "platform/host/display.h"
-#include "platform/host/frame_presenter.h"
 #include "platform/dos/keyboard.h"
 #include "platform/dos/mouse_driver.h"
-#include "platform/host/sdl_keys.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
+#include "platform/host/display_geometry.h"
+#include "platform/host/frame_presenter.h"
+#include "platform/host/sdl_keys.h"
+#include "platform/host/window_pointer.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,13 +30,14 @@ struct SdlWindow {
     SDL_Renderer* Renderer = nullptr;
     SDL_Texture* Texture = nullptr;
     bool NoMouse = false;
-    bool Focused = false;
+    WindowPointer Pointer;
     // The window needs drawing again even if the picture is the same (exposed, resized).
     bool Damaged = true;
     // The 60 Hz refresh period in which the display was last looked at.
     uint64_t LastRefresh = ~uint64_t{0};
-    RgbFrame Converted; // the picture of this refresh
-    RgbFrame Shown;     // the picture on the window now
+    RgbFrame Converted;                   // the picture of this refresh
+    RgbFrame Shown;                       // the picture on the window now
+    std::array<uint8_t, 3> ShownBorder{}; // the border colour on the window now
 };
 
 SdlWindow Sdl;
@@ -63,20 +68,41 @@ void ToggleFullScreen() {
     Sdl.Damaged = true;
 }
 
-// While the window has the focus the pointer is captured and reports plain motion, so it can
-// travel over the whole tall screen (which scrolls under it) without the host pointer leaving
-// the window. Where capture is not possible the motion over the window serves as well.
-void SetFocus(bool focused) {
-    Sdl.Focused = focused;
-    if (!Sdl.NoMouse) {
-        SDL_SetRelativeMouseMode(focused ? SDL_TRUE : SDL_FALSE);
+// SDL's relative mouse mode is the capture: it keeps the host pointer in the window and
+// reports plain motion. Some hosts cannot give it (the call fails).
+bool CaptureSdlPointer(bool capture) {
+    if (Sdl.NoMouse) {
+        return false;
     }
-    if (!focused) {
-        // Quirk: the buttons are let go, as a button held while the focus went away would
-        // never see its release.
-        MouseDriverButton(MouseLeftButton, false);
-        MouseDriverButton(MouseRightButton, false);
+    const bool done = SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) == 0;
+    return capture && done;
+}
+
+// A point of the window (in desktop units) as the driver counts it: through the drawable's
+// own pixels (more of them on a high-DPI desktop) to the picture pixel shown there.
+DriverPoint DriverPointOfWindow(int x, int y) {
+    int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+    SDL_GetWindowSize(Sdl.Handle, &windowWidth, &windowHeight);
+    if (SDL_GetRendererOutputSize(Sdl.Renderer, &drawableWidth, &drawableHeight) != 0 ||
+        windowWidth <= 0 || windowHeight <= 0) {
+        drawableWidth = windowWidth;
+        drawableHeight = windowHeight;
     }
+    const PictureSize picture = ModePictureSize(Video);
+    const PicturePlacement placement =
+        PlacePicture(drawableWidth, drawableHeight, picture.Width, picture.Height);
+    const int64_t drawableX = int64_t{x} * drawableWidth / std::max(1, windowWidth);
+    const int64_t drawableY = int64_t{y} * drawableHeight / std::max(1, windowHeight);
+    const PicturePoint shown =
+        DrawableToPicture(placement, picture.Width, picture.Height, static_cast<int>(drawableX),
+                          static_cast<int>(drawableY));
+    return DriverPointOfPicture(Video, shown.X, shown.Y);
+}
+
+void HandleMotion(const SDL_MouseMotionEvent& event) {
+    const DriverPoint under =
+        Sdl.Pointer.Captured ? DriverPoint{} : DriverPointOfWindow(event.x, event.y);
+    WindowPointerMotion(Sdl.Pointer, event.xrel, event.yrel, under.X, under.Y);
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -85,16 +111,17 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         SignalQuit();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        SetFocus(true);
+        WindowPointerFocus(Sdl.Pointer, true, CaptureSdlPointer);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        SetFocus(false);
+        WindowPointerFocus(Sdl.Pointer, false, CaptureSdlPointer);
         break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         Sdl.Damaged = true;
         break;
     default:
@@ -137,8 +164,8 @@ uint16_t DriverButton(uint8_t sdlButton) {
     }
 }
 
-// Keeps the texture and the logical size in step with the mode's picture size; the window
-// scales the picture by whole numbers only, so every display pixel stays square and sharp.
+// Keeps the texture in step with the mode's picture size. It is drawn with nearest-neighbour
+// scaling at whole factors (PlacePicture), so every picture pixel stays a sharp block.
 bool FitTexture(int width, int height) {
     int textureWidth = 0, textureHeight = 0;
     if (Sdl.Texture != nullptr &&
@@ -154,8 +181,7 @@ bool FitTexture(int width, int height) {
     if (Sdl.Texture == nullptr) {
         return false;
     }
-    SDL_RenderSetLogicalSize(Sdl.Renderer, width, height);
-    SDL_RenderSetIntegerScale(Sdl.Renderer, SDL_TRUE);
+    SDL_SetTextureScaleMode(Sdl.Texture, SDL_ScaleModeNearest);
     return true;
 }
 
@@ -204,16 +230,16 @@ bool OpenSdlDisplay(bool noMouse) {
         ShutDownVideo();
         return false;
     }
-    // Twice the 640x480 screen where the desktop has room for it.
-    int width = PlanarWidth, height = PlanarVisibleRows;
-    SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w >= 2 * width + 64 &&
-        desktop.h >= 2 * height + 96) {
-        width *= 2;
-        height *= 2;
+    // The 640x480 screen as many whole times over as the desktop has room for; on a high-DPI
+    // desktop the drawable then has more pixels than the window's size, used in full.
+    int scale = 1;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        scale = WindowScaleForDesktop(usable.w, usable.h, PlanarWidth, PlanarVisibleRows);
     }
     Sdl.Handle = SDL_CreateWindow("Corvantinelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_RESIZABLE);
+                                  scale * PlanarWidth, scale * PlanarVisibleRows,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (Sdl.Handle == nullptr) {
         ReportFailure("window");
         ShutDownVideo();
@@ -231,7 +257,6 @@ bool OpenSdlDisplay(bool noMouse) {
         return false;
     }
     SDL_SetWindowMinimumSize(Sdl.Handle, PlanarWidth, PlanarVisibleRows);
-    SDL_SetRenderDrawColor(Sdl.Renderer, 0, 0, 0, 255);
     // The program draws its own pointer into the picture; the host's would only be in the way.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -270,12 +295,17 @@ void PollSdlEvents() {
             HandleTextInput(event.text);
             break;
         case SDL_MOUSEMOTION:
-            // One host pixel of motion is one mickey; the driver applies its ratio.
-            MouseDriverMotion(event.motion.xrel, event.motion.yrel);
+            HandleMotion(event.motion);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (const uint16_t button = DriverButton(event.button.button); button != 0) {
+                if (!Sdl.Pointer.Captured) {
+                    // The press or release happens where the hand is, also when no motion
+                    // came before it (a click into a window that was not looked at).
+                    const DriverPoint under = DriverPointOfWindow(event.button.x, event.button.y);
+                    WindowPointerMotion(Sdl.Pointer, 0, 0, under.X, under.Y);
+                }
                 MouseDriverButton(button, event.type == SDL_MOUSEBUTTONDOWN);
             }
             break;
@@ -289,26 +319,37 @@ void PresentSdlFrameIfDue() {
     if (Sdl.Handle == nullptr) {
         return;
     }
-    const uint64_t refresh = MonotonicMilliseconds() * RefreshHz / 1000;
+    const uint64_t refresh = DisplayMicroseconds() * RefreshHz / 1'000'000;
     if (refresh == Sdl.LastRefresh) {
         return;
     }
     Sdl.LastRefresh = refresh;
     ConvertFrame(Video, Sdl.Converted);
+    const std::array<uint8_t, 3> border = BorderRgb(Video);
     const bool changed = Sdl.Converted.Width != Sdl.Shown.Width ||
                          Sdl.Converted.Height != Sdl.Shown.Height ||
-                         Sdl.Converted.Pixels != Sdl.Shown.Pixels;
+                         Sdl.Converted.Pixels != Sdl.Shown.Pixels || border != Sdl.ShownBorder;
     if (!changed && !Sdl.Damaged) {
         return;
     }
     if (!FitTexture(Sdl.Converted.Width, Sdl.Converted.Height)) {
         return; // out of video memory on the host: keep the old picture and try again later
     }
+    int drawableWidth = 0, drawableHeight = 0;
+    if (SDL_GetRendererOutputSize(Sdl.Renderer, &drawableWidth, &drawableHeight) != 0) {
+        SDL_GetWindowSize(Sdl.Handle, &drawableWidth, &drawableHeight);
+    }
+    const PicturePlacement placement =
+        PlacePicture(drawableWidth, drawableHeight, Sdl.Converted.Width, Sdl.Converted.Height);
+    const SDL_Rect target = {placement.X, placement.Y, placement.Width, placement.Height};
     SDL_UpdateTexture(Sdl.Texture, nullptr, Sdl.Converted.Pixels.data(), Sdl.Converted.Width * 3);
+    // What is not picture shows the border colour, as the monitor showed the overscan.
+    SDL_SetRenderDrawColor(Sdl.Renderer, border[0], border[1], border[2], 255);
     SDL_RenderClear(Sdl.Renderer);
-    SDL_RenderCopy(Sdl.Renderer, Sdl.Texture, nullptr, nullptr);
+    SDL_RenderCopy(Sdl.Renderer, Sdl.Texture, nullptr, &target);
     SDL_RenderPresent(Sdl.Renderer);
     Sdl.Damaged = false;
+    Sdl.ShownBorder = border;
     std::swap(Sdl.Converted, Sdl.Shown);
 }
 

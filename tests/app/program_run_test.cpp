@@ -94,6 +94,23 @@ TEST(ProgramRun, WindowWithoutDisplayNamesTheHeadlessBackEnd) {
     EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line: " << run.Errors;
 }
 
+// Without a sound device the user reads the program's one line, and nothing the sound
+// libraries have to say about it. ALSA is made to fail the same way on any machine: with no
+// configuration at all it knows no default device, and no machine has a card number 99.
+TEST(ProgramRun, WithoutASoundDeviceOnlyTheProgramSpeaks) {
+    const std::string noConfig = WriteTempText("no_alsa.conf", "");
+    const std::string script = WriteTempText("brief.script", "wait 100\nquit\n");
+    for (const std::string& environment : {"SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=" + noConfig,
+                                           std::string("SDL_AUDIODRIVER=alsa AUDIODEV=hw:99")}) {
+        SCOPED_TRACE(environment);
+        const ProgramRun run =
+            RunProgramWith("--video headless --audio sdl --script " + script, environment);
+        EXPECT_EQ(run.ExitStatus, 0);
+        EXPECT_EQ(run.Errors.rfind("corvantinelle: no sound device (", 0), 0u) << run.Errors;
+        EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line: " << run.Errors;
+    }
+}
+
 // While one copy runs (here: the lock held by the test), another says so and ends; once it
 // is given up, the program starts and gives it up again at its end.
 TEST(ProgramRun, ASecondCopyIsRefusedWhileOneRuns) {

@@ -1,6 +1,6 @@
 #include "gfx/mouse.h"
-#include "platform/host/display.h"
 #include "platform/dos/mouse_driver.h"
+#include "platform/host/display.h"
 #include "support/test_mouse.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +186,45 @@ TEST_F(MouseTest, AReleaseIsTakenOnce) {
     EXPECT_FALSE(TakeRelease());
     EXPECT_FALSE(ReleasedInRect(60, 70, 80, 90));
     EXPECT_FALSE(MouseEventPending());
+}
+
+// The window lost the focus while a button was held: the press ends, but nothing was clicked.
+TEST_F(MouseTest, ACancelledReleaseEndsThePressWithoutAClick) {
+    PressAt(50, 60);
+    MouseDriverMoveTo(70, 80);
+    Hooks.clear();
+    MouseDriverCancelButtons();
+
+    EXPECT_FALSE(MousePressed());
+    EXPECT_FALSE(MouseEvents.Released);
+    EXPECT_FALSE(ReleasedInRect(0, 0, 600, 400));
+    EXPECT_FALSE(TakeRelease());
+    EXPECT_FALSE(MouseEventPending());
+    EXPECT_TRUE(MouseEvents.Left);
+    EXPECT_EQ(MouseEvents.ReleasePos, (MousePoint{})); // no release happened anywhere
+    // The hook hears of it, with the cancel in the bits, so a control can let go unclicked.
+    ASSERT_EQ(CountHooks('r'), 1);
+    EXPECT_EQ(Hooks.back().Bits, MouseLeftReleased | MouseReleaseCancelled);
+    EXPECT_EQ(Hooks.back().X, 70);
+    EXPECT_EQ(Hooks.back().Y, 80);
+
+    // The hand's own release, when it comes back to the window, is no event at all.
+    Hooks.clear();
+    Release();
+    EXPECT_TRUE(Hooks.empty());
+    EXPECT_FALSE(MouseEventPending());
+}
+
+TEST_F(MouseTest, ACancelLeavesAnEarlierClickNotYetTakenAsItWas) {
+    PressAt(50, 60); // left held
+    Ticks += 20;
+    PressAt(90, 95, MouseRightButton); // ... the right one pressed
+    Release(MouseRightButton);         // and released: a click
+    MouseDriverMoveTo(10, 10);
+    MouseDriverCancelButtons(); // then the left one is let go by the focus
+    EXPECT_TRUE(MouseEvents.Released);
+    EXPECT_EQ(MouseEvents.ReleasePos, (MousePoint{90, 95}));
+    EXPECT_TRUE(TakeRelease());
 }
 
 TEST_F(MouseTest, TakeReleaseLeavesAHeldButtonPressed) {

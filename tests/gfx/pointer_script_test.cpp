@@ -5,10 +5,10 @@
 #include "gfx/mouse.h"
 #include "gfx/pointer.h"
 #include "gfx/view_window.h"
-#include "platform/host/display.h"
 #include "platform/dos/mouse_driver.h"
-#include "platform/host/script_replay.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
+#include "platform/host/script_replay.h"
 #include "support/png_reader.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +59,9 @@ protected:
     }
 
     // Opens the headless display on `script`, draws a plain panel-coloured main screen with the
-    // main palette's pointer colours, starts and shows the pointer, and replays the script.
-    void Run(const std::string& script) {
+    // main palette's pointer colours, starts and shows the pointer (and hides it again when
+    // `hidden`), and replays the script.
+    void Run(const std::string& script, bool hidden = false) {
         const std::string path = (dir / "script.txt").string();
         std::ofstream(path) << script;
         ASSERT_TRUE(OpenDisplay(DisplayBackend::Headless, path));
@@ -75,6 +76,9 @@ protected:
         SetOnMove(RecordingMove);
         ShowMouse();
         Steps.clear(); // the show puts the driver back under the arrow, which is no move
+        if (hidden) {
+            HideMouse();
+        }
         for (int pass = 0; pass < 10 && platform::ScriptReplayPending(); ++pass) {
             PlatformPump();
         }
@@ -175,6 +179,27 @@ TEST_F(PointerScriptTest, SlowMotionStillAddsUpToWholeRows) {
     EXPECT_EQ(Steps.back().Y, 510);
     EXPECT_EQ(Steps.back().ViewTop, 510 - 460);
     EXPECT_EQ(Video.CrtcStart, (510 - 460) * 80);
+}
+
+// The pump runs while the arrow is hidden (as in a wait that hides it for a while, or the
+// whole of the full-screen picture): the click is seen at once, and when the arrow shows again
+// it goes where the hand went meanwhile.
+TEST_F(PointerScriptTest, AHandMovingWhileTheArrowIsHiddenFindsItThereAfterwards) {
+    Run("motion 0 50\nmotion 40 0\nclick left\n", true);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_TRUE(TakeRelease());
+    EXPECT_EQ(MouseEvents.ReleasePos, PointerStart);
+
+    ShowMouse();
+    // The show first puts the driver back under the arrow (no move), then the hand's motion
+    // takes the arrow on.
+    ASSERT_EQ(Steps.size(), 2u);
+    EXPECT_EQ(Steps[0].X, PointerStart.X);
+    EXPECT_EQ(Steps[0].Y, PointerStart.Y);
+    EXPECT_EQ(Steps[1].X, 470);
+    EXPECT_EQ(Steps[1].Y, 360);
+    ASSERT_TRUE(WriteScreenshotPng(Shot("shown.png")));
+    ExpectArrowOnScreen(Shot("shown.png"), 470, 360);
 }
 
 } // namespace

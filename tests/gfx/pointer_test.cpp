@@ -1,10 +1,10 @@
 #include "gfx/mouse.h"
 #include "gfx/pointer.h"
 #include "gfx/view_window.h"
-#include "platform/host/display.h"
 #include "platform/dos/keyboard.h"
 #include "platform/dos/mouse_driver.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
 #include "support/test_mouse.h"
 
 #include <gtest/gtest.h>
@@ -175,15 +175,77 @@ TEST_F(PointerTest, HidesNestAndNeedAsManyShows) {
     }
 }
 
-TEST_F(PointerTest, AShowAfterHidingPutsTheDriverBackUnderTheArrow) {
+struct HiddenMotionCase {
+    const char* Name;
+    int Hides;                                // nested HideMouse calls
+    std::vector<std::pair<int, int>> Motions; // mickeys while hidden
+    MousePoint MoveTo;                        // then a move to a place, unless {-1, -1}
+    MousePoint End;                           // where the arrow shows at the last ShowMouse
+};
+
+// The hand moves on while the arrow is hidden (a drawing step, a fade, a key wait); when the
+// arrow shows again it moves on to where the hand went, not back to where it was hidden.
+TEST_F(PointerTest, MotionWhileHiddenMovesTheArrowOnWhenItShowsAgain) {
+    const HiddenMotionCase cases[] = {
+        {"no motion: the arrow comes back where it was", 1, {}, {-1, -1}, {300, 200}},
+        {"mickeys", 1, {{40, 0}, {0, 30}, {-5, -5}}, {-1, -1}, {335, 225}},
+        {"a move to a place", 1, {{40, 0}}, {500, 400}, {500, 400}},
+        {"nested hides need every show", 2, {{-100, 50}}, {-1, -1}, {200, 250}},
+        {"clamped to the limits", 1, {{1000, 1000}}, {-1, -1}, {630, 800}},
+    };
+    for (const HiddenMotionCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(InitSoftCursor());
+        ShowMouse();
+        MouseDriverMoveTo(300, 200);
+        for (int i = 0; i < c.Hides; ++i) {
+            HideMouse();
+        }
+        for (const auto& [dx, dy] : c.Motions) {
+            MouseDriverMotion(dx, dy);
+        }
+        if (c.MoveTo.X >= 0) {
+            MouseDriverMoveTo(c.MoveTo.X, c.MoveTo.Y);
+        }
+        // Still hidden: nothing drawn, and a press now happens where the arrow was last seen.
+        EXPECT_TRUE(PlanesEqual(Background));
+        EXPECT_EQ(GetMousePos(), (MousePoint{300, 200}));
+        for (int i = 1; i < c.Hides; ++i) {
+            ShowMouse();
+            EXPECT_TRUE(PlanesEqual(Background));
+            EXPECT_EQ(GetMousePos(), (MousePoint{300, 200}));
+        }
+        ShowMouse();
+        EXPECT_EQ(GetMousePos(), c.End);
+        EXPECT_EQ(SoftCursor.Position, c.End);
+        EXPECT_TRUE(PlanesEqual(WithArrowAt(c.End.X, c.End.Y)));
+        HideMouse();
+        EXPECT_TRUE(PlanesEqual(Background));
+        ViewTop = 0;
+        SetDisplayStart(0);
+    }
+}
+
+uint32_t LateClock() {
+    return 100'000; // far from the cleared last press time: no press is a double click
+}
+
+// A press and release while the arrow is hidden are seen at once, where it was last shown.
+TEST_F(PointerTest, ClicksWhileHiddenAreSeenAtOnce) {
+    SetMouseClock(LateClock);
     ShowMouse();
     MouseDriverMoveTo(300, 200);
     HideMouse();
-    MouseDriverMoveTo(500, 400); // while hidden the arrow stays where it was
+    MouseDriverMotion(50, 0);
+    MouseDriverButton(MouseLeftButton, true);
+    EXPECT_TRUE(MousePressed());
+    EXPECT_EQ(MouseEvents.PressPos, (MousePoint{300, 200}));
+    MouseDriverButton(MouseLeftButton, false);
+    EXPECT_TRUE(ReleasedInRect(290, 190, 310, 210));
+    EXPECT_TRUE(TakeRelease());
     ShowMouse();
-    EXPECT_EQ(GetMousePos().X, 300);
-    EXPECT_EQ(GetMousePos().Y, 200);
-    EXPECT_TRUE(PlanesEqual(WithArrowAt(300, 200)));
+    EXPECT_EQ(SoftCursor.Position, (MousePoint{350, 200}));
+    SetMouseClock(nullptr);
 }
 
 struct ScrollCase {

@@ -8,10 +8,10 @@
 #include "gfx/mouse.h"
 #include "gfx/primitives.h"
 #include "gfx/text.h"
-#include "platform/host/display.h"
 #include "platform/dos/keyboard.h"
 #include "platform/dos/mouse_driver.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
 #include "support/button_screen.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +175,28 @@ TEST_F(ButtonPressTest, NothingHappensWhileThePointerIsHidden) {
     EXPECT_FALSE(play.Clicked);
     EXPECT_EQ(ChangedPixels(pressed), PixelSet{});
     ShowMouse();
+}
+
+// The window lost the focus with the button held down on it: the button comes back up, drawn
+// normal, and is not clicked; the hand's release later, elsewhere, changes nothing.
+TEST_F(ButtonPressTest, LosingTheFocusWhileHeldLetsGoWithoutAClick) {
+    Press(140, 110);
+    ASSERT_TRUE(play.Pressed);
+    MouseDriverCancelButtons();
+    EXPECT_FALSE(play.Pressed);
+    EXPECT_FALSE(play.Clicked);
+    EXPECT_EQ(ChangedPixels(normal), PixelSet{});
+    EXPECT_FALSE(ButtonHeld(play));
+    EXPECT_FALSE(ButtonClicked(play));
+    EXPECT_FALSE(MousePressed());
+    EXPECT_FALSE(TakeRelease());
+
+    Release(140, 110);
+    EXPECT_FALSE(ButtonClicked(play));
+    // The next press and release inside are an ordinary click again.
+    Press(140, 110);
+    Release(140, 110);
+    EXPECT_TRUE(ButtonClicked(play));
 }
 
 TEST_F(ButtonPressTest, OverlappingButtonsGoToTheFirstCreated) {

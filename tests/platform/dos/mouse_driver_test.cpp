@@ -1,9 +1,10 @@
-#include "platform/host/display.h"
 #include "platform/dos/mouse_driver.h"
+#include "platform/host/display.h"
 #include "support/test_mouse.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -171,6 +172,153 @@ TEST_F(MouseDriverTest, ShowCountWorksLikeTheDriver) {
     EXPECT_FALSE(MouseDriverPointerVisible()); // two hides need two shows
     MouseDriverShow();
     EXPECT_TRUE(MouseDriverPointerVisible());
+}
+
+// What the back ends deliver while the driver holds motion back, and what the program does
+// meanwhile.
+struct HeldStep {
+    char Kind; // 'm' motion in mickeys, 't' move to a place, 's' the program sets the position
+    int X, Y;
+};
+
+struct HeldMotionCase {
+    const char* Name;
+    std::vector<HeldStep> Steps;
+    int EndX, EndY; // where the single move on letting go takes the pointer
+};
+
+TEST_F(MouseDriverTest, HeldMotionIsAppliedAsOneMoveWhenLetGo) {
+    const HeldMotionCase cases[] = {
+        {"mickeys add up", {{'m', 10, 5}, {'m', 20, -15}}, 130, 90},
+        {"from where the program put the pointer meanwhile",
+         {{'m', 10, 5}, {'s', 300, 200}},
+         310,
+         205},
+        {"a move to a place, then mickeys from there",
+         {{'m', 50, 50}, {'t', 400, 300}, {'m', 3, 4}},
+         403,
+         304},
+        {"within the limits only at the end", {{'m', 1000, 0}, {'m', -990, 0}}, 110, 100},
+        {"clamped where it ends", {{'m', 0, 900}}, 100, 479},
+    };
+    MouseDriverSetRatio(8, 8);
+    MouseDriverSetHandler(MouseAllConditions, RecordingHandler);
+    for (const HeldMotionCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MouseDriverSetPosition(100, 100);
+        Calls.clear();
+        MouseDriverHoldMotion(true);
+        for (const HeldStep& step : c.Steps) {
+            if (step.Kind == 'm') {
+                MouseDriverMotion(step.X, step.Y);
+            } else if (step.Kind == 't') {
+                MouseDriverMoveTo(step.X, step.Y);
+            } else {
+                MouseDriverSetPosition(static_cast<int16_t>(step.X), static_cast<int16_t>(step.Y));
+            }
+        }
+        EXPECT_TRUE(Calls.empty()) << "nothing moves while held";
+        MouseDriverHoldMotion(false);
+        ASSERT_EQ(Calls.size(), 1u);
+        EXPECT_EQ(Calls[0].Conditions, MouseMoved);
+        EXPECT_EQ(Calls[0].Status.X, c.EndX);
+        EXPECT_EQ(Calls[0].Status.Y, c.EndY);
+        Calls.clear();
+        MouseDriverHoldMotion(false); // nothing is left to apply
+        MouseDriverMotion(1, 1);      // and motion moves at once again
+        ASSERT_EQ(Calls.size(), 1u);
+        EXPECT_EQ(Calls[0].Status.X, c.EndX + 1);
+    }
+}
+
+TEST_F(MouseDriverTest, ButtonsWhileMotionIsHeldAreReportedAtOnceWhereThePointerStands) {
+    MouseDriverSetRatio(8, 8);
+    MouseDriverSetHandler(MouseAllConditions, RecordingHandler);
+    MouseDriverSetPosition(200, 100);
+    MouseDriverHoldMotion(true);
+    MouseDriverMotion(40, 0);
+    MouseDriverButton(MouseLeftButton, true);
+    MouseDriverMotion(5, 0);
+    MouseDriverButton(MouseLeftButton, false);
+    ASSERT_EQ(Calls.size(), 2u);
+    EXPECT_EQ(Calls[0].Conditions, MouseLeftPressed);
+    EXPECT_EQ(Calls[0].Status.X, 200);
+    EXPECT_EQ(Calls[1].Conditions, MouseLeftReleased);
+    EXPECT_EQ(Calls[1].Status.X, 200);
+    MouseDriverHoldMotion(false);
+    ASSERT_EQ(Calls.size(), 3u);
+    EXPECT_EQ(Calls[2].Status.X, 245);
+}
+
+int Depth = 0, DeepestCall = 0;
+
+// Lets go of held motion from inside the handler, as ShowMouse does when a hook shows the
+// pointer, and notes how deep the calls went.
+void LettingGoHandler(uint16_t conditions) {
+    ++Depth;
+    DeepestCall = std::max(DeepestCall, Depth);
+    RecordingHandler(conditions);
+    if ((conditions & MouseLeftPressed) != 0) {
+        MouseDriverHoldMotion(false);
+        EXPECT_EQ(Calls.size(), 1u) << "the move waits until the handler has returned";
+    }
+    --Depth;
+}
+
+TEST_F(MouseDriverTest, LettingGoInsideTheHandlerReportsTheMoveAfterItReturns) {
+    MouseDriverSetRatio(8, 8);
+    MouseDriverSetHandler(MouseAllConditions, LettingGoHandler);
+    MouseDriverSetPosition(100, 100);
+    DeepestCall = 0;
+    MouseDriverHoldMotion(true);
+    MouseDriverMotion(7, 9);
+    MouseDriverButton(MouseLeftButton, true);
+    ASSERT_EQ(Calls.size(), 2u);
+    EXPECT_EQ(Calls[1].Conditions, MouseMoved);
+    EXPECT_EQ(Calls[1].Status.X, 107);
+    EXPECT_EQ(Calls[1].Status.Y, 109);
+    EXPECT_EQ(DeepestCall, 1);
+}
+
+TEST_F(MouseDriverTest, ResetForgetsHeldMotion) {
+    MouseDriverHoldMotion(true);
+    MouseDriverMotion(100, 100);
+    ASSERT_EQ(MouseDriverReset(), 0xFFFF);
+    MouseDriverSetHandler(MouseAllConditions, RecordingHandler);
+    MouseDriverHoldMotion(false);
+    EXPECT_TRUE(Calls.empty());
+    EXPECT_EQ(MouseDriverQuery().X, 320);
+    MouseDriverMotion(8, 0); // no longer held
+    EXPECT_EQ(MouseDriverQuery().X, 328);
+}
+
+TEST_F(MouseDriverTest, CancelledButtonsAreReleasedWithTheCancelBit) {
+    MouseDriverSetHandler(MouseAllConditions, RecordingHandler);
+    MouseDriverCancelButtons(); // nothing held: nothing to report
+    EXPECT_TRUE(Calls.empty());
+
+    MouseDriverButton(MouseLeftButton, true);
+    MouseDriverButton(MouseRightButton, true);
+    Calls.clear();
+    MouseDriverCancelButtons();
+    ASSERT_EQ(Calls.size(), 2u);
+    EXPECT_EQ(Calls[0].Conditions, MouseLeftReleased | MouseReleaseCancelled);
+    EXPECT_EQ(Calls[0].Status.Buttons, MouseRightButton);
+    EXPECT_EQ(Calls[1].Conditions, MouseRightReleased | MouseReleaseCancelled);
+    EXPECT_EQ(Calls[1].Status.Buttons, 0);
+
+    // The hand's own release comes later, if at all: the button is up already.
+    Calls.clear();
+    MouseDriverButton(MouseLeftButton, false);
+    EXPECT_TRUE(Calls.empty());
+
+    // A handler that does not ask for releases does not hear the cancel either.
+    MouseDriverSetHandler(MouseLeftPressed, RecordingHandler);
+    MouseDriverButton(MouseLeftButton, true);
+    Calls.clear();
+    MouseDriverCancelButtons();
+    EXPECT_TRUE(Calls.empty());
+    EXPECT_EQ(MouseDriverQuery().Buttons, 0);
 }
 
 } // namespace
