@@ -14,6 +14,7 @@
 #include "engine/playback.h"
 #include "engine/player_state.h"
 #include "platform/host/audio_sink.h"
+#include "platform/machine/machine.h"
 #include "platform/sound/machine_thread.h"
 #include "support/pc_sound_fixture.h"
 
@@ -96,6 +97,7 @@ TEST_P(SlowHostTest, ABlockEndSlowerThanItsBlockLowersTheRate) {
     Player.MixRate = 44100;
     StartSong();
     const uint16_t start = Player.MixRate;
+    const uint16_t startConstant = Player.TimeConstant16;
     OutputHardware slow = Hardware();
     FastBlockMixed = slow.BlockMixed;
     slow.BlockMixed = SlowBlockMixed;
@@ -104,17 +106,28 @@ TEST_P(SlowHostTest, ABlockEndSlowerThanItsBlockLowersTheRate) {
     std::string error;
     ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
     ASSERT_TRUE(StartMachineThread(std::move(sink)));
+    // The card's rates go down one step of the 16-bit time constant per overrun, which takes
+    // several steps to change the rate itself.
+    auto lowered = [&] {
+        DisableInterrupts(); // the handlers write the time constant under the CPU
+        const bool down = Player.MixRate < start || Player.TimeConstant16 < startConstant;
+        EnableInterrupts();
+        return down;
+    };
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
-    while (Player.MixRate == start && Clock::now() < limit) {
+    while (!lowered() && Clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_LT(Player.MixRate, start) << "no overrun";
+    EXPECT_TRUE(lowered()) << "no overrun";
     ASSERT_TRUE(StopMachineThread(error)) << error;
     StopPlayback();
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SlowHostTest,
                          testing::Values(DeviceSb16Stereo, DeviceSoundBlaster, DevicePcSpeaker,
-                                         DeviceLptStereoDac));
+                                         DeviceLptStereoDac),
+                         [](const testing::TestParamInfo<PlayDevice>& info) {
+                             return "device" + std::to_string(int{info.param});
+                         });
 
 } // namespace
