@@ -98,6 +98,12 @@ TEST_F(InfoPanelTest, NegativeTotalShowsItsMagnitude) {
     EXPECT_EQ(ReadoutText(8, TimeLine, 5), ";1<15");
 }
 
+// A song that uses pattern 255 shows it as its highest pattern.
+TEST_F(InfoPanelTest, HighestPatternOfAFullPatternRange) {
+    Show({.Patterns = 256});
+    EXPECT_EQ(ReadoutText(12, PatternLine, 3), "255");
+}
+
 // Without a module: one position, one pattern, everything at 0.
 TEST_F(InfoPanelTest, NoModuleShowsZeros) {
     DrawInfoStatic();
