@@ -1,8 +1,8 @@
 #include "app/program.h"
 
-#include <array>
 #include <cstdio>
 
+#include "app/block_wait.h"
 #include "app/resident_check.h"
 #include "app/timing_scan.h"
 
@@ -14,30 +14,29 @@
 #include "engine/timer_outputs.h"
 #include "gfx/graphics_state.h"
 #include "gfx/mouse.h"
-#include "gfx/pointer.h"
 #include "modules/card_detection.h"
 #include "modules/mod_loader.h"
 #include "modules/sound_blaster_config.h"
-#include "platform/dos/bios_clock.h"
-#include "platform/host/display.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/keyboard.h"
-#include "platform/sound/line_in.h"
-#include "platform/machine/machine.h"
-#include "platform/sound/machine_thread.h"
+#include "platform/host/display.h"
 #include "platform/host/quit_signals.h"
-#include "platform/dos/video_memory.h"
-#include "screens/main_palette.h"
+#include "platform/machine/machine.h"
+#include "platform/sound/line_in.h"
+#include "platform/sound/machine_thread.h"
+#include "screens/info_panel.h"
+#include "screens/main_screen.h"
+#include "screens/spectrum_field.h"
+#include "screens/voice_leds.h"
 
 ProgramState Program;
 
 namespace {
 
-// How long a frame waits for the next mixed block before it goes on without one, so that a
-// device that has stopped delivering blocks never stops the program (five blocks' time).
-constexpr uint64_t BlockWaitMilliseconds = 100;
-
 enum class StartUpResult : uint8_t { Run, Failed, Ended };
+
+// The spectrum field's layout until the spectrum analyser's method can be chosen: its default.
+constexpr uint8_t StartFftMethod = FftMono128To64;
 
 void ResetProgramState() {
     Program = ProgramState{};
@@ -86,6 +85,10 @@ void LoadCommandLineModule(const std::string& path) {
     Program.CurrentFileName = parts.Name + parts.Extension;
     ScanSongTiming();
     StartSong();
+    HideMouse();
+    DrawVoiceLeds();
+    DrawInfoStatic();
+    ShowMouse();
 }
 
 StartUpResult StartUp(const ProgramOptions& options) {
@@ -110,6 +113,7 @@ StartUpResult StartUp(const ProgramOptions& options) {
     InitEngine();
     SelectStartDevice(options);
     InstallPcHardware();
+    ResetScreenState();
     ResetProgramState();
     // From here on the machine runs in real time, paced by the sound it makes.
     AudioSink sink;
@@ -118,12 +122,8 @@ StartUpResult StartUp(const ProgramOptions& options) {
                      error.empty() ? "the sound output cannot start" : error.c_str());
         return StartUpResult::Failed;
     }
-    // The screen: the graphics mode, the pointer, the palette and the background, drawn with
-    // the pointer hidden, then the pointer shown.
-    SetGraphicsMode(PlanarMode);
-    InitSoftCursor();
-    LoadPalette(DefaultPalette);
-    FillMainScreen(BackgroundColour);
+    // The main screen is built and faded in before the pointer first shows.
+    StartMainScreen(StartFftMethod);
     ShowMouse();
     if (!options.FileSpec.empty())
         LoadCommandLineModule(options.FileSpec);
@@ -146,15 +146,6 @@ void ShutDown() {
     RemoveResidentMark();
 }
 
-// The frame waits for the sound interrupt to finish the next block, pumping meanwhile.
-void WaitForNextBlock() {
-    const uint8_t parity = Player.BlockParity;
-    const uint64_t start = MonotonicMilliseconds();
-    while (Player.BlockParity == parity && !QuitSignalled() &&
-           MonotonicMilliseconds() - start < BlockWaitMilliseconds)
-        WaitBriefly();
-}
-
 // Position commands change several values the sound interrupt reads: the CPU is held.
 void MovePosition(void (*command)()) {
     if (!Player.Playing)
@@ -164,8 +155,24 @@ void MovePosition(void (*command)()) {
     EnableInterrupts();
 }
 
-// The digit keys follow the screen order of the channels: 1 and 4 (mixed left) first.
-constexpr std::array<uint8_t, 4> VoiceOfDigitKey = {0, 3, 1, 2};
+// TickCounter as the previous frame's start saw it.
+uint32_t FrameTickCounter = 0;
+
+// The Freq read-out shows whether the sound interrupt has mixed a block since the previous
+// frame started.
+// Quirk: the count is taken at the start of each frame rather than after its wait for a block,
+// because the emulated block end has usually counted its tick by the time the wait sees the
+// block begin; compared from there, every other frame would find no new tick and the look would
+// flicker while the music plays.
+void ShowPlayingIndicator() {
+    const uint32_t ticks = Player.TickCounter;
+    if (ticks != FrameTickCounter) {
+        SetPlayingLook();
+    } else {
+        SetIdleLook();
+    }
+    FrameTickCounter = ticks;
+}
 
 void HandleExtendedKey(uint8_t scanCode) {
     if (scanCode == ScanPageDown)
@@ -177,13 +184,16 @@ void HandleExtendedKey(uint8_t scanCode) {
 } // namespace
 
 void RunFrame() {
+    ShowPlayingIndicator();
     if (Player.Playing) {
-        WaitForNextBlock();
+        WaitForBlockParityChange(Player.BlockParity);
     } else {
         // Nothing plays, so no block paces the frame: the display's retrace does, which keeps
         // the idle loop from spinning.
         WaitRetrace();
     }
+    UpdatePositionReadouts();
+    UpdateFrequencyReadout();
     Player.FrameTicks = 0;
 }
 
@@ -216,11 +226,10 @@ void HandleKey() {
     case '1':
     case '2':
     case '3':
-    case '4': {
-        std::atomic<uint8_t>& enabled = Player.VoiceEnabled[VoiceOfDigitKey[key - '1']];
-        enabled = enabled ? 0 : 1;
+    case '4':
+        // The digit keys follow the screen order of the channels: 1 and 4 (mixed left) first.
+        ToggleScreenVoice(key - '1');
         break;
-    }
     default:
         break; // every other key is read and ignored
     }

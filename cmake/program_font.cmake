@@ -2,8 +2,13 @@
 # turns it into the font data at build time and the generated source becomes part of
 # corvantinelle_core.
 
+# The reader of the font text, shared with the title logo's renderer.
+add_library(font_text STATIC ${CMAKE_SOURCE_DIR}/tools/program_font/font_text.cpp)
+target_include_directories(font_text PUBLIC ${CMAKE_SOURCE_DIR})
+
 add_executable(program_font_convert
                ${CMAKE_SOURCE_DIR}/tools/program_font/program_font_convert.cpp)
+target_link_libraries(program_font_convert PRIVATE font_text)
 
 set(PROGRAM_FONT_TEXT ${CMAKE_SOURCE_DIR}/gfx/program_font.txt)
 set(PROGRAM_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/program_font_data.cpp)

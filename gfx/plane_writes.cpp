@@ -33,6 +33,22 @@ void CopyMaskedByte(uint16_t offset, uint8_t mask, uint8_t colour) {
     WriteMaskedByte(offset, mask, colour, WriteOp::Copy);
 }
 
+void WritePlaneBytes(uint16_t offset, uint8_t planeMask, uint8_t value) {
+    for (int plane = 0; plane < PlaneCount; ++plane) {
+        if (planeMask >> plane & 1) {
+            Video.Planes[plane][offset] = value;
+        }
+    }
+}
+
+void WritePlaneBlock(const ByteBlock& block, uint8_t planeMask, uint8_t value) {
+    for (int line = block.FirstLine; line <= block.LastLine; line += block.LineStep) {
+        for (int column = block.FirstColumn; column <= block.LastColumn; ++column) {
+            WritePlaneBytes(PlaneOffset(column * 8, line), planeMask, value);
+        }
+    }
+}
+
 ByteColumns SplitColumns(int x1, int x2) {
     ByteColumns columns;
     const int first = x1 & 7;

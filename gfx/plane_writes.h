@@ -26,6 +26,24 @@ void WriteMaskedByte(uint16_t offset, uint8_t mask, uint8_t colour, WriteOp op);
 // restores do.
 void CopyMaskedByte(uint16_t offset, uint8_t mask, uint8_t colour);
 
+// Bit n of a plane mask selects plane n.
+constexpr uint8_t Plane0 = 1, Plane1 = 2, Plane2 = 4, Plane3 = 8;
+
+// Replaces the byte at offset in each plane of planeMask by value; the other planes keep theirs,
+// as a write through the adapter's map mask does. The main screen switches read-outs, LEDs and
+// bars this way, a plane at a time.
+void WritePlaneBytes(uint16_t offset, uint8_t planeMask, uint8_t value);
+
+// Byte columns firstColumn..lastColumn of every lineStep-th line from firstLine to lastLine.
+struct ByteBlock {
+    int FirstColumn = 0, LastColumn = 0;
+    int FirstLine = 0, LastLine = 0;
+    int LineStep = 1;
+};
+
+// WritePlaneBytes over every byte of the block.
+void WritePlaneBlock(const ByteBlock& block, uint8_t planeMask, uint8_t value);
+
 // The byte columns of a rectangle's rows x1..x2 (x1 <= x2): the left edge byte, Middle full
 // bytes after it, then the right edge byte.
 struct ByteColumns {

@@ -115,6 +115,17 @@ void DrawText(int16_t x, int16_t y, std::string_view s, uint8_t colour) {
     }
 }
 
+void DrawTextInFont(uint8_t font, int16_t x, int16_t y, std::string_view s, uint8_t colour) {
+    // Before the first selection there is no font to go back to.
+    const bool restore = Graphics.GlyphData != nullptr;
+    const uint8_t saved = Graphics.CurrentFont;
+    SelectFont(font);
+    DrawText(x, y, s, colour);
+    if (restore) {
+        SelectFont(saved);
+    }
+}
+
 void DrawWindowText(int16_t x, int16_t y, std::string_view s, uint8_t colour) {
     const ScreenPoint origin = WindowOrigin();
     DrawText(static_cast<int16_t>(x + origin.X), static_cast<int16_t>(y + origin.Y), s, colour);

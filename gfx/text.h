@@ -14,6 +14,9 @@ uint16_t TextWidth(std::string_view s);
 // GraphicsError 4 and nothing drawn when no font was ever selected.
 void DrawText(int16_t x, int16_t y, std::string_view s, uint8_t colour);
 
+// DrawText in the given font slot; the current font is selected again afterwards.
+void DrawTextInFont(uint8_t font, int16_t x, int16_t y, std::string_view s, uint8_t colour);
+
 // DrawText at (x, y) relative to WindowOrigin; afterwards the pen is where the text ends, still
 // relative to the window.
 void DrawWindowText(int16_t x, int16_t y, std::string_view s, uint8_t colour);

@@ -27,6 +27,10 @@ constexpr Palette DefaultPalette = {
     63, 63, 63, // 15 white
 };
 
+// The palette the screen shows: the default until the configuration file or the palette page
+// replaces it. The fades scale it; main thread only.
+extern Palette ScreenPalette;
+
 constexpr uint8_t BackgroundColour = 4;
 constexpr int MainScreenRows = 810;
 

@@ -18,8 +18,8 @@ namespace {
 
 TEST(ProgramRun, ShowsTheBackgroundAndQuitsOnEsc) {
     const std::string shot = TestTempPath("start.png");
-    const std::string script =
-        WriteTempText("start.script", "wait 100\nscreenshot " + shot + "\nkey esc\n");
+    const std::string script = WriteTempText(
+        "start.script", std::string(ScriptStartWait) + "screenshot " + shot + "\nkey esc\n");
     const ProgramRun run =
         RunProgramWith("--video headless --script " + script + " " CORV_DEMO_MODULE);
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
@@ -29,7 +29,7 @@ TEST(ProgramRun, ShowsTheBackgroundAndQuitsOnEsc) {
     ASSERT_EQ(image.Width, 640);
     ASSERT_EQ(image.Height, 480);
     // Colour 4 of the screen's palette, (46, 35, 31) in 6-bit components.
-    for (const auto& [x, y] : {std::pair{0, 0}, {639, 479}, {320, 240}}) {
+    for (const auto& [x, y] : {std::pair{0, 0}, {639, 479}, {320, 160}}) {
         const uint8_t* pixel = image.At(x, y);
         EXPECT_EQ(pixel[0] >> 2, 46);
         EXPECT_EQ(pixel[1] >> 2, 35);
@@ -41,9 +41,10 @@ TEST(ProgramRun, ShowsTheBackgroundAndQuitsOnEsc) {
 TEST(ProgramRun, PointerMovesAndScrollsTheScreen) {
     const std::string top = TestTempPath("top.png");
     const std::string bottom = TestTempPath("bottom.png");
-    const std::string script = WriteTempText(
-        "pointer.script", "wait 50\nmove 100 100\nwait 50\nscreenshot " + top +
-                              "\nmotion 0 2000\nwait 50\nscreenshot " + bottom + "\nkey esc\n");
+    const std::string script =
+        WriteTempText("pointer.script",
+                      std::string(ScriptStartWait) + "move 100 160\nwait 50\nscreenshot " + top +
+                          "\nmotion 0 2000\nwait 50\nscreenshot " + bottom + "\nkey esc\n");
     const ProgramRun run = RunProgramWith("--video headless --script " + script);
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
 
@@ -54,12 +55,13 @@ TEST(ProgramRun, PointerMovesAndScrollsTheScreen) {
     };
     RgbImage image;
     ASSERT_TRUE(ReadRgbPng(top, image));
-    EXPECT_TRUE(isDark(image, 100, 100));
-    EXPECT_FALSE(isDark(image, 99, 100));
-    // At row 800, the lowest the pointer reaches, the view has scrolled to its end (330).
+    EXPECT_TRUE(isDark(image, 100, 160));
+    EXPECT_FALSE(isDark(image, 99, 160));
+    // At row 800, the lowest the pointer reaches, the view has scrolled to its end (330); where
+    // the arrow was, the title bar's light edge shows.
     ASSERT_TRUE(ReadRgbPng(bottom, image));
     EXPECT_TRUE(isDark(image, 100, 800 - 330));
-    EXPECT_FALSE(isDark(image, 100, 100));
+    EXPECT_FALSE(isDark(image, 100, 160));
 }
 
 // The demo module plays on the emulated PC speaker into a recording of what the machine's

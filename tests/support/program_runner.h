@@ -3,6 +3,10 @@
 
 #include <string>
 
+// The first line of a script that looks at the screen or points: by its end the main screen has
+// been built and faded in, and the pointer shown.
+constexpr const char* ScriptStartWait = "wait 1500\n";
+
 struct ProgramRun {
     int ExitStatus = -1; // -1 when it did not exit normally
     std::string Output;

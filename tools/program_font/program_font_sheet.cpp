@@ -8,8 +8,8 @@
 #include "gfx/primitives.h"
 #include "gfx/program_font.h"
 #include "gfx/text.h"
-#include "platform/host/display.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
 
 #include <cstdio>
 #include <string>

@@ -1,0 +1,12 @@
+#pragma once
+// The foreground's wait for the sound interrupt to finish a block.
+
+#include <cstdint>
+
+// How long a wait goes on without a finished block, so that a device that has stopped
+// delivering blocks never stops the program (five blocks' time).
+constexpr uint64_t BlockWaitMilliseconds = 100;
+
+// Waits, pumping, until BlockParity differs from `noted`, at most BlockWaitMilliseconds or
+// until the program is asked to end. Returns BlockParity as it is then.
+uint8_t WaitForBlockParityChange(uint8_t noted);

@@ -1,0 +1,3 @@
+#include "screens/screen_state.h"
+
+MainScreenState Screen;
