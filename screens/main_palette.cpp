@@ -4,6 +4,8 @@
 
 #include "platform/dos/video_memory.h"
 
+Palette CurrentPalette = DefaultPalette;
+
 void LoadPalette(const Palette& palette) {
     for (int i = 0; i < PaletteColours; ++i)
         SetDacColour(uint8_t(i), {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]});

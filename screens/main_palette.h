@@ -27,6 +27,10 @@ constexpr Palette DefaultPalette = {
     63, 63, 63, // 15 white
 };
 
+// The palette the screen is drawn with: the default until the configuration file or the palette
+// page changes it.
+extern Palette CurrentPalette;
+
 constexpr uint8_t BackgroundColour = 4;
 constexpr int MainScreenRows = 810;
 
