@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "app/config_file.h"
 #include "app/resident_check.h"
 #include "app/timing_scan.h"
 
@@ -19,14 +20,15 @@
 #include "modules/mod_loader.h"
 #include "modules/sound_blaster_config.h"
 #include "platform/dos/bios_clock.h"
-#include "platform/host/display.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/keyboard.h"
-#include "platform/sound/line_in.h"
-#include "platform/machine/machine.h"
-#include "platform/sound/machine_thread.h"
-#include "platform/host/quit_signals.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
+#include "platform/host/quit_signals.h"
+#include "platform/machine/machine.h"
+#include "platform/sound/line_in.h"
+#include "platform/sound/machine_thread.h"
+#include "screens/help_store.h"
 #include "screens/main_palette.h"
 
 ProgramState Program;
@@ -107,10 +109,15 @@ StartUpResult StartUp(const ProgramOptions& options) {
     ClearModule();
     if (DetectSoundBlaster() == DetectionResult::No8BitDma)
         return StartUpResult::Ended; // the message is on the text screen
+    // The help pages, before the graphics screen: without them the program ends here.
+    if (!LoadProgramHelpStore())
+        return StartUpResult::Ended; // "Help file not found" is on the text screen
+    CurrentPalette = DefaultPalette;
     InitEngine();
     SelectStartDevice(options);
     InstallPcHardware();
     ResetProgramState();
+    ReadConfigFile(); // the user's palette, when a configuration file holds one
     // From here on the machine runs in real time, paced by the sound it makes.
     AudioSink sink;
     if (!OpenAudioSink(sink, options.Audio, error) || !StartMachineThread(std::move(sink))) {
@@ -122,7 +129,7 @@ StartUpResult StartUp(const ProgramOptions& options) {
     // the pointer hidden, then the pointer shown.
     SetGraphicsMode(PlanarMode);
     InitSoftCursor();
-    LoadPalette(DefaultPalette);
+    LoadPalette(CurrentPalette);
     FillMainScreen(BackgroundColour);
     ShowMouse();
     if (!options.FileSpec.empty())
