@@ -11,15 +11,10 @@
 #include "platform/host/display.h"
 #include "screens/appended_data.h"
 #include "screens/appended_picture.h"
+#include "tools/data_store/psyco_picture.h"
 
 namespace {
 
-struct Band {
-    int First;
-    int Last;
-};
-
-constexpr std::array<Band, 3> Bands = {{{1, 57}, {58, 119}, {120, 209}}};
 constexpr int FullLevel = 63;
 
 } // namespace
@@ -41,7 +36,7 @@ int main(int argc, char** argv) {
     }
     for (int band = 0; band < 3; ++band) {
         const int darkening = FullLevel - levels[band];
-        for (int colour = Bands[band].First; colour <= Bands[band].Last; ++colour) {
+        for (int colour = PsycoBands[band].First; colour <= PsycoBands[band].Last; ++colour) {
             const uint8_t* rgb = palette.data() + colour * 3;
             SetDacColour(uint8_t(colour), {uint8_t(std::max(rgb[0] - darkening, 0)),
                                            uint8_t(std::max(rgb[1] - darkening, 0)),

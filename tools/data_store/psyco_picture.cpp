@@ -7,15 +7,6 @@
 
 namespace {
 
-struct ColourBand {
-    int First;
-    int Last;
-};
-
-constexpr ColourBand BassBand = {1, 57};
-constexpr ColourBand MiddleBand = {58, 119};
-constexpr ColourBand TrebleBand = {120, 209};
-
 // A colour at a point of a band's gradient (0 dark .. 1 bright), 6-bit components.
 struct GradientStop {
     double At;
