@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/block_wait.h"
+#include "app/config_file.h"
 #include "app/resident_check.h"
 #include "app/timing_scan.h"
 
@@ -17,8 +18,10 @@
 #include "modules/card_detection.h"
 #include "modules/mod_loader.h"
 #include "modules/sound_blaster_config.h"
+#include "platform/dos/bios_clock.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/keyboard.h"
+#include "platform/dos/video_memory.h"
 #include "platform/host/display.h"
 #include "platform/host/quit_signals.h"
 #include "platform/machine/machine.h"
@@ -28,6 +31,8 @@
 #include "screens/main_screen.h"
 #include "screens/spectrum_field.h"
 #include "screens/voice_leds.h"
+#include "screens/help_store.h"
+#include "screens/main_palette.h"
 
 ProgramState Program;
 
@@ -110,11 +115,15 @@ StartUpResult StartUp(const ProgramOptions& options) {
     ClearModule();
     if (DetectSoundBlaster() == DetectionResult::No8BitDma)
         return StartUpResult::Ended; // the message is on the text screen
+    // The help pages, before the graphics screen: without them the program ends here.
+    if (!LoadProgramHelpStore())
+        return StartUpResult::Ended; // "Help file not found" is on the text screen
     InitEngine();
     SelectStartDevice(options);
     InstallPcHardware();
     ResetScreenState();
     ResetProgramState();
+    ReadConfigFile(); // the user's palette, when a configuration file holds one
     // From here on the machine runs in real time, paced by the sound it makes.
     AudioSink sink;
     if (!OpenAudioSink(sink, options.Audio, error) || !StartMachineThread(std::move(sink))) {

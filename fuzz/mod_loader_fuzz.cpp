@@ -3,11 +3,9 @@
 // a few hundred ticks of it through the engine on a device and rate taken from the input.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/module_info.h"
 #include "app/timing_scan.h"
@@ -15,20 +13,9 @@
 #include "engine/playback.h"
 #include "engine/player_state.h"
 #include "modules/mod_loader.h"
+#include "scratch_file.h"
 
 namespace {
-
-std::string ScratchPath() {
-    return "/tmp/corvantinelle-fuzz-" + std::to_string(getpid()) + ".mod";
-}
-
-void WriteScratch(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-}
 
 unsigned TouchEverything() {
     unsigned sum = 0;
@@ -67,8 +54,7 @@ void PlaySomeTicks(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = ScratchPath();
-    WriteScratch(path, data, size);
+    const std::string path = WriteScratchFile("mod", data, size);
 
     FreeModule();
     LoadModule(path);

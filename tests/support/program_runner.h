@@ -15,6 +15,9 @@ struct ProgramRun {
 
 // `arguments` and `environment` are shell words, quoted by the caller where needed.
 ProgramRun RunProgramWith(const std::string& arguments, const std::string& environment = "");
+// The same with another copy of the program.
+ProgramRun RunProgramAt(const std::string& program, const std::string& arguments,
+                        const std::string& environment = "");
 
 // Writes a text file of the running test's own and returns its path.
 std::string WriteTempText(const std::string& name, const std::string& text);
