@@ -13,9 +13,13 @@ const std::chrono::steady_clock::time_point ProgramStart = std::chrono::steady_c
 } // namespace
 
 uint64_t MonotonicMilliseconds() {
+    return MonotonicNanoseconds() / 1'000'000;
+}
+
+uint64_t MonotonicNanoseconds() {
     const auto elapsed = std::chrono::steady_clock::now() - ProgramStart;
     return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
 }
 
 // While an emulated machine is configured, its BIOS counts the ticks (from its timer interrupt,

@@ -5,3 +5,4 @@
 
 uint32_t BiosTickCount();
 uint64_t MonotonicMilliseconds();
+uint64_t MonotonicNanoseconds();

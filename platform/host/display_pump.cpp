@@ -1,9 +1,9 @@
 #include "platform/host/display.h"
 
 #include "platform/dos/bios_clock.h"
-#include "platform/machine/machine.h"
 #include "platform/host/script_replay.h"
 #include "platform/host/sdl_display.h"
+#include "platform/machine/machine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +21,13 @@ constexpr uint64_t RetraceHz = 60;
 uint64_t RefreshPeriod() {
     return MonotonicMilliseconds() * RetraceHz / 1000;
 }
+
+constexpr uint64_t RefreshNanoseconds = 1'000'000'000 / RetraceHz;
+constexpr uint64_t LinesPerRefresh = 525;
+constexpr uint64_t BlankingLines = 45;
+constexpr uint64_t LineNanoseconds = RefreshNanoseconds / LinesPerRefresh;
+// A visible line shows 640 of its 800 pixel clocks; the rest is its horizontal blanking.
+constexpr uint64_t VisibleLineNanoseconds = LineNanoseconds * 640 / 800;
 
 } // namespace
 
@@ -49,6 +56,18 @@ void WaitRetrace() {
         const uint64_t sleep = std::min<uint64_t>(due - now, BriefWaitMicroseconds / 1000);
         std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
     }
+}
+
+uint8_t InputStatusAt(uint64_t nanoseconds) {
+    const uint64_t inRefresh = nanoseconds % RefreshNanoseconds;
+    if (inRefresh / LineNanoseconds < BlankingLines) {
+        return DisplayInactiveBit | VerticalRetraceBit;
+    }
+    return inRefresh % LineNanoseconds >= VisibleLineNanoseconds ? DisplayInactiveBit : 0;
+}
+
+uint8_t ReadInputStatus() {
+    return InputStatusAt(MonotonicNanoseconds());
 }
 
 void WaitBriefly() {
