@@ -18,24 +18,20 @@
 #include "modules/card_detection.h"
 #include "modules/mod_loader.h"
 #include "modules/sound_blaster_config.h"
-#include "platform/dos/bios_clock.h"
-#include "platform/host/display.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/keyboard.h"
-#include "platform/sound/line_in.h"
-#include "platform/machine/machine.h"
-#include "platform/sound/machine_thread.h"
-#include "platform/host/quit_signals.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
+#include "platform/host/quit_signals.h"
+#include "platform/machine/machine.h"
+#include "platform/sound/line_in.h"
+#include "platform/sound/machine_thread.h"
 #include "screens/main_palette.h"
+#include "visual/capture.h"
 
 ProgramState Program;
 
 namespace {
-
-// How long a frame waits for the next mixed block before it goes on without one, so that a
-// device that has stopped delivering blocks never stops the program (five blocks' time).
-constexpr uint64_t BlockWaitMilliseconds = 100;
 
 enum class StartUpResult : uint8_t { Run, Failed, Ended };
 
@@ -146,15 +142,6 @@ void ShutDown() {
     RemoveResidentMark();
 }
 
-// The frame waits for the sound interrupt to finish the next block, pumping meanwhile.
-void WaitForNextBlock() {
-    const uint8_t parity = Player.BlockParity;
-    const uint64_t start = MonotonicMilliseconds();
-    while (Player.BlockParity == parity && !QuitSignalled() &&
-           MonotonicMilliseconds() - start < BlockWaitMilliseconds)
-        WaitBriefly();
-}
-
 // Position commands change several values the sound interrupt reads: the CPU is held.
 void MovePosition(void (*command)()) {
     if (!Player.Playing)
@@ -177,13 +164,7 @@ void HandleExtendedKey(uint8_t scanCode) {
 } // namespace
 
 void RunFrame() {
-    if (Player.Playing) {
-        WaitForNextBlock();
-    } else {
-        // Nothing plays, so no block paces the frame: the display's retrace does, which keeps
-        // the idle loop from spinning.
-        WaitRetrace();
-    }
+    CaptureFrame();
     Player.FrameTicks = 0;
 }
 

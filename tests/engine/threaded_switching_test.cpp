@@ -13,7 +13,6 @@
 #include "engine/output_hardware.h"
 #include "engine/playback.h"
 #include "engine/player_state.h"
-#include "platform/host/audio_sink.h"
 #include "platform/sound/machine_thread.h"
 #include "support/pc_sound_fixture.h"
 
@@ -37,23 +36,13 @@ bool WaitForBlocks(int blocks) {
     return true;
 }
 
-class ThreadedSwitchingTest : public PcSoundTest {
-protected:
-    void TearDown() override {
-        std::string error;
-        StopMachineThread(error);
-        PcSoundTest::TearDown();
-    }
-};
+using ThreadedSwitchingTest = PcSoundTest;
 
 TEST_F(ThreadedSwitchingTest, EveryDeviceInTurnWhilePlaying) {
     PowerOn(Sb16Card());
     Player.Device = DeviceSoundBlaster;
     StartSong();
-    AudioSink sink;
-    std::string error;
-    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
-    ASSERT_TRUE(StartMachineThread(std::move(sink)));
+    ASSERT_TRUE(StartMachineThreadSilently());
     ASSERT_TRUE(WaitForBlocks(2));
 
     constexpr std::array<PlayDevice, 12> Order = {
@@ -100,15 +89,13 @@ TEST_P(SlowHostTest, ABlockEndSlowerThanItsBlockLowersTheRate) {
     FastBlockMixed = slow.BlockMixed;
     slow.BlockMixed = SlowBlockMixed;
     SetOutputHardware(slow);
-    AudioSink sink;
-    std::string error;
-    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
-    ASSERT_TRUE(StartMachineThread(std::move(sink)));
+    ASSERT_TRUE(StartMachineThreadSilently());
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
     while (Player.MixRate == start && Clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_LT(Player.MixRate, start) << "no overrun";
+    std::string error;
     ASSERT_TRUE(StopMachineThread(error)) << error;
     StopPlayback();
 }
