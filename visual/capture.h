@@ -14,7 +14,7 @@ constexpr int CaptureChannels = 4;
 constexpr int SmallScopeColumns = 144;
 constexpr int BigScopeColumns = 255;
 
-// 9022 bytes, laid out as the display code has always addressed it.
+// 9022 bytes: the sample area, then the erase lists of the small scopes and of the big one.
 struct CaptureBufferBlock {
     // MaxBlockLength groups of channels 1, 2, 3, 4 (the mixer's voices 0..3): products of
     // sample byte and volume, -8192..8128, or converted input in ADC mode, -8128..8128.
