@@ -98,10 +98,9 @@ BENCHMARK(VisualFrame)
 // The parts of a frame one by one, at 44100 Hz (882 groups a block).
 enum class FramePart { Scopes, VuMeters, Fft, Bars };
 
-void VisualFramePart(benchmark::State& state) {
+void VisualFramePart(benchmark::State& state, FramePart part, uint8_t method) {
     const std::vector<Samples> blocks = CaptureBusyBlocks(44100);
-    StartDisplays(uint8_t(state.range(1)));
-    const auto part = FramePart(state.range(0));
+    StartDisplays(method);
     size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -128,13 +127,12 @@ void VisualFramePart(benchmark::State& state) {
         benchmark::DoNotOptimize(Video.Planes[0][0]);
     }
 }
-BENCHMARK(VisualFramePart)
-    ->ArgNames({"part", "method"})
-    ->Args({int(FramePart::Scopes), 5})
-    ->Args({int(FramePart::VuMeters), 5})
-    ->Args({int(FramePart::Fft), 1})
-    ->Args({int(FramePart::Fft), 5})
-    ->Args({int(FramePart::Bars), 5})
+BENCHMARK_CAPTURE(VisualFramePart, scopes, FramePart::Scopes, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(VisualFramePart, vu_meters, FramePart::VuMeters, 5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(VisualFramePart, fft_method_1, FramePart::Fft, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(VisualFramePart, fft_method_5, FramePart::Fft, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(VisualFramePart, bars_method_5, FramePart::Bars, 5)
     ->Unit(benchmark::kMicrosecond);
 
 // The frame's copy of the mix buffer, holding the emulated CPU.
