@@ -33,6 +33,7 @@
 #include "screens/voice_leds.h"
 #include "screens/help_store.h"
 #include "screens/main_palette.h"
+#include "visual/capture.h"
 
 ProgramState Program;
 
@@ -194,13 +195,7 @@ void HandleExtendedKey(uint8_t scanCode) {
 
 void RunFrame() {
     ShowPlayingIndicator();
-    if (Player.Playing) {
-        WaitForBlockParityChange(Player.BlockParity);
-    } else {
-        // Nothing plays, so no block paces the frame: the display's retrace does, which keeps
-        // the idle loop from spinning.
-        WaitRetrace();
-    }
+    CaptureFrame();
     UpdatePositionReadouts();
     UpdateFrequencyReadout();
     Player.FrameTicks = 0;

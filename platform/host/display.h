@@ -49,6 +49,16 @@ void WaitUntilRetrace();
 // for loops that take one step per frame (the idle frame, each step of a fade).
 void WaitRetrace();
 
+// The display adapter's input status register (port 0x3DA) on the display clock: each
+// sixtieth of a second starts with the vertical blanking (45 of its 525 lines, about 1.4 ms),
+// and each of the 480 visible lines after it ends in a horizontal blanking of a fifth of a line.
+constexpr uint8_t DisplayInactiveBit = 0x01; // any blanking, horizontal or vertical
+constexpr uint8_t VerticalRetraceBit = 0x08; // the vertical blanking
+// The register at a time of the display clock (DisplayMicroseconds).
+uint8_t InputStatusAt(uint64_t microseconds);
+// The register now.
+uint8_t ReadInputStatus();
+
 // One pass of a waiting loop that waits for something other than the display, such as the
 // sound interrupt's next block: pumps, then gives the processor away until the machine serves
 // an interrupt, for at most BriefWaitMicroseconds (input is still read 250 times a second).

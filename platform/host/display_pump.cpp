@@ -83,7 +83,7 @@ uint64_t DisplayMicroseconds() {
 }
 
 bool VerticalRetraceActive() {
-    return RetraceAt(DisplayMicroseconds());
+    return (ReadInputStatus() & VerticalRetraceBit) != 0;
 }
 
 void WaitUntilRetrace() {
@@ -103,6 +103,20 @@ void WaitRetrace() {
     do {
         PumpAndPauseUntil(due);
     } while (DisplayMicroseconds() < due);
+}
+
+uint8_t InputStatusAt(uint64_t microseconds) {
+    if (RetraceAt(microseconds)) {
+        return DisplayInactiveBit | VerticalRetraceBit;
+    }
+    // Where in its scan line the beam is, in millionths of a line: a line shows the picture for
+    // 640 of its 800 pixel clocks, and blanks for the rest.
+    const uint64_t intoLine = microseconds * ScanLinesPerSecond % MicrosecondsPerSecond;
+    return intoLine >= MicrosecondsPerSecond * 640 / 800 ? DisplayInactiveBit : 0;
+}
+
+uint8_t ReadInputStatus() {
+    return InputStatusAt(DisplayMicroseconds());
 }
 
 void WaitBriefly() {

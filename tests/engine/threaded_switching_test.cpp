@@ -38,23 +38,13 @@ bool WaitForBlocks(int blocks) {
     return true;
 }
 
-class ThreadedSwitchingTest : public PcSoundTest {
-protected:
-    void TearDown() override {
-        std::string error;
-        StopMachineThread(error);
-        PcSoundTest::TearDown();
-    }
-};
+using ThreadedSwitchingTest = PcSoundTest;
 
 TEST_F(ThreadedSwitchingTest, EveryDeviceInTurnWhilePlaying) {
     PowerOn(Sb16Card());
     Player.Device = DeviceSoundBlaster;
     StartSong();
-    AudioSink sink;
-    std::string error;
-    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
-    ASSERT_TRUE(StartMachineThread(std::move(sink)));
+    ASSERT_TRUE(StartMachineThreadSilently());
     ASSERT_TRUE(WaitForBlocks(2));
 
     constexpr std::array<PlayDevice, 12> Order = {
@@ -102,10 +92,7 @@ TEST_P(SlowHostTest, ABlockEndSlowerThanItsBlockLowersTheRate) {
     FastBlockMixed = slow.BlockMixed;
     slow.BlockMixed = SlowBlockMixed;
     SetOutputHardware(slow);
-    AudioSink sink;
-    std::string error;
-    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
-    ASSERT_TRUE(StartMachineThread(std::move(sink)));
+    ASSERT_TRUE(StartMachineThreadSilently());
     // The card's rates go down one step of the 16-bit time constant per overrun, which takes
     // several steps to change the rate itself.
     auto lowered = [&] {
@@ -119,6 +106,7 @@ TEST_P(SlowHostTest, ABlockEndSlowerThanItsBlockLowersTheRate) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(lowered()) << "no overrun";
+    std::string error;
     ASSERT_TRUE(StopMachineThread(error)) << error;
     StopPlayback();
 }

@@ -1,5 +1,7 @@
 #include "support/pc_sound_fixture.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/pc_hardware.h"
@@ -8,6 +10,8 @@
 #include "engine/timer_outputs.h"
 #include "modules/mod_loader.h"
 #include "modules/sound_blaster_config.h"
+#include "platform/host/audio_sink.h"
+#include "platform/sound/machine_thread.h"
 #include "support/output_probe.h"
 #include "support/recording_hardware.h"
 #include "support/temp_files.h"
@@ -80,6 +84,8 @@ void PcSoundTest::SetUp() {
 }
 
 void PcSoundTest::TearDown() {
+    std::string error;
+    StopMachineThread(error);
     StopWatching();
     if (Player.Playing)
         StopPlayback();
@@ -112,6 +118,13 @@ bool PcSoundTest::RunBlocks(int blocks, int limitMs) {
 void PcSoundTest::RunMilliseconds(int ms) {
     for (int i = 0; i < ms; ++i)
         AdvanceMachine(1000);
+}
+
+bool PcSoundTest::StartMachineThreadSilently() {
+    AudioSink sink;
+    std::string error;
+    return OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error) &&
+           StartMachineThread(std::move(sink));
 }
 
 uint8_t PcSoundTest::CardVector() {

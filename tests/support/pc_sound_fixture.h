@@ -30,6 +30,9 @@ protected:
     static bool RunBlocks(int blocks, int limitMs = 2000);
     // Runs the machine for a span of emulated time in 1 ms steps.
     static void RunMilliseconds(int ms);
+    // Hands the machine to the machine thread with the null sound sink, so that it runs in
+    // real time as in the program; TearDown stops the thread.
+    static bool StartMachineThreadSilently();
 
     // The vector of the card's interrupt line.
     static uint8_t CardVector();

@@ -1,0 +1,101 @@
+#include "visual/capture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/host/display.h"
+#include "platform/machine/machine.h"
+
+namespace {
+
+// Every byte 0xFF.
+constexpr CaptureBufferBlock FilledCaptureBuffer() {
+    CaptureBufferBlock buffer{};
+    buffer.Samples.fill(-1);
+    buffer.EraseList.fill(0xFFFF);
+    buffer.BigEraseList.fill(0xFFFF);
+    return buffer;
+}
+
+constexpr uint8_t IdleFrameTicks = 4; // one block's worth of quarter blocks
+
+// Waits for BlockParity to change, pumping at least every BriefWaitMicroseconds. The machine
+// runs the block end meanwhile (under its thread, or here where the caller drives it).
+// Quirk: bounded by BlockWaitMicroseconds and by a quit request, because a device that stops
+// delivering blocks must not hang the program.
+bool WaitForNextBlock() {
+    const uint8_t parity = Player.BlockParity.load();
+    const WaitBound bound = StartWaitBound(BlockWaitMicroseconds);
+    while (Player.BlockParity.load() == parity) {
+        if (WaitBoundPassed(bound) || QuitSignalled()) {
+            return false;
+        }
+        PlatformPump();
+        const WaitBound brief = StartWaitBound(BriefWaitMicroseconds);
+        HaltWithin({std::min(bound.EmulatedEnd, brief.EmulatedEnd),
+                    std::min(bound.RealEnd, brief.RealEnd)});
+    }
+    return true;
+}
+
+void ClearSampleArea() {
+    CaptureBuffer.Samples.fill(0);
+    CaptureShape.Groups = Player.BlockLength;
+    CaptureShape.Stepping = SoundBlock.Display;
+}
+
+} // namespace
+
+CaptureBufferBlock CaptureBuffer = FilledCaptureBuffer();
+CaptureShapeState CaptureShape;
+
+void InitCaptureBuffer() {
+    CaptureBuffer = FilledCaptureBuffer();
+}
+
+void CopyNewestBlock() {
+    // The parity changes when a block end starts mixing; with the CPU held, that block end
+    // has finished and the next one cannot start before the copy is complete.
+    DisableInterrupts();
+    std::memcpy(CaptureBuffer.Samples.data(), SoundBlock.MixBuffer, MixBufferBytes);
+    CaptureShape.Groups = Player.BlockLength;
+    CaptureShape.Stepping = SoundBlock.Display;
+    EnableInterrupts();
+}
+
+bool CaptureFrame() {
+    if (Player.Playing) {
+        if (!WaitForNextBlock()) {
+            return false;
+        }
+        CopyNewestBlock();
+        return true;
+    }
+    // Nothing plays, so no block paces the frame: the display's retrace does, which keeps the
+    // idle loop from spinning.
+    WaitRetrace();
+    ClearSampleArea();
+    Player.FrameTicks = IdleFrameTicks;
+    return false;
+}
+
+void ConvertAdcBlock(const uint8_t* input, uint16_t groups, bool stereo) {
+    constexpr int InputScale = 64;
+    // Rebased so that 0x80 (silence) is +1: -127..+127, with the one byte that would read
+    // -128 taken as +127.
+    auto value = [](uint8_t b) {
+        const auto rebased = static_cast<int8_t>(b + 0x81);
+        return static_cast<int16_t>((rebased == -128 ? 127 : rebased) * InputScale);
+    };
+    for (uint16_t group = 0; group < groups; ++group) {
+        int16_t* out = &CaptureBuffer.Samples[group * CaptureChannels];
+        const int16_t left = value(input[stereo ? 2 * group : group]);
+        const int16_t right = stereo ? value(input[2 * group + 1]) : left;
+        out[0] = left;
+        out[1] = right;
+        out[2] = right;
+        out[3] = left;
+    }
+    CaptureShape.Groups = groups;
+    CaptureShape.Stepping = ComputeDisplayStepping(groups);
+}
