@@ -227,6 +227,11 @@ bool ParsePlayDevice(std::string_view text, PlayDevice& device) {
     return false;
 }
 
+std::string_view PlayDeviceName(PlayDevice device) {
+    // The list's names come first in the table, in device order.
+    return DeviceNames[std::min<size_t>(device, PlayDeviceCount - 1)].Name;
+}
+
 std::string_view UsageText() {
     return Usage;
 }

@@ -53,3 +53,5 @@ std::string_view UsageText();
 // A `--device` value: a number 0..10, a name of the Play Device list or of the main screen, or
 // a short alias ("speaker", "sbpro", "lpt-stereo", ...), letter case ignored.
 bool ParsePlayDevice(std::string_view text, PlayDevice& device);
+// A device's name as the Play Device list shows it ("PC Speaker").
+std::string_view PlayDeviceName(PlayDevice device);

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-#include "app/block_wait.h"
 #include "app/config_file.h"
 #include "app/resident_check.h"
 #include "app/timing_scan.h"
 
+#include "app/settings.h"
+#include "app/state_report.h"
 #include "engine/mix_rate.h"
 #include "engine/pc_hardware.h"
 #include "engine/playback.h"
@@ -15,6 +16,7 @@
 #include "engine/timer_outputs.h"
 #include "gfx/graphics_state.h"
 #include "gfx/mouse.h"
+#include "gfx/view_window.h"
 #include "modules/card_detection.h"
 #include "modules/mod_loader.h"
 #include "modules/sound_blaster_config.h"
@@ -24,16 +26,29 @@
 #include "platform/dos/video_memory.h"
 #include "platform/host/display.h"
 #include "platform/host/quit_signals.h"
+#include "platform/host/script_replay.h"
 #include "platform/machine/machine.h"
 #include "platform/sound/line_in.h"
 #include "platform/sound/machine_thread.h"
+#include "screens/help_store.h"
 #include "screens/info_panel.h"
+#include "screens/main_palette.h"
 #include "screens/main_screen.h"
+#include "screens/screen_state.h"
 #include "screens/spectrum_field.h"
 #include "screens/voice_leds.h"
-#include "screens/help_store.h"
-#include "screens/main_palette.h"
+#include "visual/band_levels.h"
+#include "visual/big_psyco.h"
+#include "visual/big_psyco_mode.h"
 #include "visual/capture.h"
+#include "visual/decay_step.h"
+#include "visual/fft.h"
+#include "visual/psyco_lights.h"
+#include "visual/scopes.h"
+#include "visual/spectrum_bars.h"
+#include "visual/spectrum_scale.h"
+#include "visual/spectrum_settings.h"
+#include "visual/vu_meters.h"
 
 ProgramState Program;
 
@@ -41,8 +56,10 @@ namespace {
 
 enum class StartUpResult : uint8_t { Run, Failed, Ended };
 
-// The spectrum field's layout until the spectrum analyser's method can be chosen: its default.
-constexpr uint8_t StartFftMethod = FftMono128To64;
+// The first line of the view from which the voice scopes, and the big scope with the VU meters,
+// are scrolled out of sight.
+constexpr int16_t VoiceScopesHiddenFrom = 132;
+constexpr int16_t BigScopeHiddenFrom = 298;
 
 void ResetProgramState() {
     Program = ProgramState{};
@@ -101,10 +118,14 @@ StartUpResult StartUp(const ProgramOptions& options) {
     InstallQuitSignals();
     if (!OpenDisplay(options.Video, options.ScriptPath))
         return StartUpResult::Failed;
+    platform::SetScriptStateReporter(ProgramStateJson);
     ClearKeyboard();
     InitGraphics();
     if (!CheckResident())
         return StartUpResult::Ended;
+    SetSpectrumDefaults();
+    SetColourEffectDefaults();
+    SetDefaultSettings();
     // The emulated PC powers on; the engine's defaults and the card found by experiment.
     ConfigureMachine(options.Machine);
     std::string error;
@@ -133,10 +154,11 @@ StartUpResult StartUp(const ProgramOptions& options) {
         return StartUpResult::Failed;
     }
     // The main screen is built and faded in before the pointer first shows.
-    StartMainScreen(StartFftMethod);
+    StartMainScreen(SpectrumSettings.FftMethod);
     ShowMouse();
     if (!options.FileSpec.empty())
         LoadCommandLineModule(options.FileSpec);
+    InitCaptureBuffer();
     return StartUpResult::Run;
 }
 
@@ -196,15 +218,47 @@ void HandleExtendedKey(uint8_t scanCode) {
 void RunFrame() {
     ShowPlayingIndicator();
     CaptureFrame();
+    const uint8_t frameTicks = Player.FrameTicks;
+    // Work for windows scrolled out of view is skipped; the spectrum and the lights always run.
+    if (ViewTop < VoiceScopesHiddenFrom) {
+        DrawVoiceScopes();
+    }
+    if (ViewTop < BigScopeHiddenFrom) {
+        DrawMainBigScope();
+        if (DisplayOptions.VuSwitch) {
+            UpdateVuMeters(VuDecayStep(frameTicks));
+        }
+    }
+    if (DisplayOptions.SpectrumSwitch || DisplayOptions.LightsSwitch) {
+        RunFft();
+        ScaleBars();
+        if (DisplayOptions.SpectrumSwitch) {
+            DrawSpectrumBars(BarDecayStep(frameTicks, SpectrumSettings.BarFallGain));
+        }
+        if (DisplayOptions.LightsSwitch) {
+            UpdatePsycoLights(CurrentLightBands(), ColourDecayStep(frameTicks));
+        }
+    }
     UpdatePositionReadouts();
     UpdateFrequencyReadout();
     Player.FrameTicks = 0;
 }
 
+void RunBigPsycoFrame() {
+    CaptureFrame();
+    RunFft();
+    ScaleBars();
+    UpdateBigPsycoPalette(CurrentBigPsycoBands(), ColourDecayStep(Player.FrameTicks));
+    Player.FrameTicks = 0;
+}
+
 void HandleMouse() {
-    // No control takes mouse events yet: a finished click is dropped, a held button waits.
-    if (MouseEventPending() && !MousePressed())
-        ClearMouseEvents();
+    if (!MouseEventPending() || MousePressed())
+        return; // a held button waits for its release
+    // The full-screen picture leaves on any click.
+    if (Screen.BigPsycoMode)
+        ToggleBigPsyco();
+    ClearMouseEvents();
 }
 
 void HandleKey() {
@@ -223,6 +277,12 @@ void HandleKey() {
         break;
     case '+':
         RaiseMixRateKey();
+        break;
+    case 'L':
+        DisplayOptions.LogScale = DisplayOptions.LogScale ? 0 : 1;
+        break;
+    case 'Z':
+        ToggleBigPsyco();
         break;
     case '-':
         LowerMixRateKey();
@@ -251,7 +311,10 @@ int RunProgram(const ProgramOptions& options) {
         break;
     }
     while (!Program.QuitRequested) {
-        RunFrame();
+        if (Screen.BigPsycoMode)
+            RunBigPsycoFrame();
+        else
+            RunFrame();
         HandleKey();
         HandleMouse();
         // A window closed or a signal from the terminal ends the program as Esc does.

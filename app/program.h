@@ -18,8 +18,10 @@ extern ProgramState Program;
 // orderly end, 1 when the display cannot be opened).
 int RunProgram(const ProgramOptions& options);
 
-// One display update of the foreground loop.
+// One display update of the foreground loop, and the one used while the full-screen picture
+// shows instead of the main screen.
 void RunFrame();
+void RunBigPsycoFrame();
 // Acts on at most one waiting key; returns at once when none is waiting.
 void HandleKey();
 // Acts on the pending mouse event, if any.

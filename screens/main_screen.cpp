@@ -1,4 +1,6 @@
 #include "screens/main_screen.h"
+#include "visual/spectrum_bars.h"
+#include "visual/vu_meters.h"
 
 #include "engine/player_state.h"
 #include "gfx/circles.h"
@@ -235,6 +237,7 @@ void RedrawMainScreen(uint8_t fftMethod) {
     LoadPalette(Palette{});
     DrawMainScreen(fftMethod);
     if (!Screen.BigPsycoMode) {
+        ResetVuMeters();
         DrawInfoStatic();
         ShowDeviceName();
     }
@@ -252,6 +255,7 @@ void DrawMainScreen(uint8_t fftMethod) {
     }
     DrawReadoutGhosts();
     Screen.LastSpectrumLayout = 0;
+    ResetSpectrumState();
     DrawSpectrumField(fftMethod);
     DrawMeterGrids();
     RedrawFrequencyLook();

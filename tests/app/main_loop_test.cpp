@@ -1,0 +1,103 @@
+// The program as a person uses it while music plays: what the state line reports, what the
+// screen shows of it, the keys of the main loop and the full-screen picture.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/png_reader.h"
+#include "support/program_runner.h"
+#include "support/temp_files.h"
+
+namespace {
+
+// The value of a field of a one-line JSON object, as written (quotes kept on strings).
+std::string Field(const std::string& json, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    const size_t at = json.find(key);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const size_t start = at + key.size();
+    size_t end = start;
+    if (json[start] == '"') {
+        end = json.find('"', start + 1) + 1;
+    } else if (json[start] == '[') {
+        end = json.find(']', start) + 1;
+    } else {
+        end = json.find_first_of(",}", start);
+    }
+    return json.substr(start, end - start);
+}
+
+std::vector<std::string> StateLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("{")) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// Pixels that differ between two screenshots inside a rectangle.
+int ChangedPixels(const RgbImage& a, const RgbImage& b, int x1, int y1, int x2, int y2) {
+    int changed = 0;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            changed += std::equal(a.At(x, y), a.At(x, y) + 3, b.At(x, y)) ? 0 : 1;
+        }
+    }
+    return changed;
+}
+
+TEST(MainLoop, StateLineScreenAndKeysWhileTheDemoPlays) {
+    const std::string first = TestTempPath("first.png"), second = TestTempPath("second.png");
+    const std::string picture = TestTempPath("picture.png");
+    const std::string script = WriteTempText(
+        "play.script", std::string(ScriptStartWait) + "state\nscreenshot " + first +
+                           "\nwait 100\nscreenshot " + second +
+                           "\nkey l\nkey 2\nwait 200\nstate\nkey z\nwait 1500\nstate\nscreenshot " +
+                           picture + "\nclick left\nwait 1500\nstate\nkey esc\n");
+    const ProgramRun run = RunProgramWith("--video headless --audio null --device sb16 --script " +
+                                          script + " " CORV_DEMO_MODULE);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+    const std::vector<std::string> states = StateLines(run.Output);
+    ASSERT_EQ(states.size(), 4u) << run.Output;
+
+    // Playing the demo on the chosen device, the main screen at the top, nothing open.
+    EXPECT_EQ(Field(states[0], "module"), "\"demo.mod\"");
+    EXPECT_EQ(Field(states[0], "title"), "\"Corvantinelle demo\"");
+    EXPECT_EQ(Field(states[0], "playing"), "true");
+    EXPECT_EQ(Field(states[0], "device_name"), "\"SB 16 ASP Stereo\"");
+    EXPECT_EQ(Field(states[0], "view_top"), "0");
+    EXPECT_EQ(Field(states[0], "active_dialog"), "0");
+    EXPECT_EQ(Field(states[0], "big_psyco"), "false");
+    EXPECT_NE(Field(states[0], "elapsed_ticks"), "0");
+    EXPECT_EQ(Field(states[0], "voices"), "[1,1,1,1]");
+    EXPECT_EQ(Field(states[0], "log_scale"), "true");
+
+    // The music moves the big scope and the spectrum field between two frames.
+    RgbImage a, b;
+    ASSERT_TRUE(ReadRgbPng(first, a));
+    ASSERT_TRUE(ReadRgbPng(second, b));
+    EXPECT_GT(ChangedPixels(a, b, 191, 169, 448, 299), 0) << "big scope";
+    EXPECT_GT(ChangedPixels(a, b, 64, 337, 576, 476), 0) << "spectrum field";
+
+    // L switches the scale; 2 switches the second screen voice, which plays voice 3.
+    EXPECT_EQ(Field(states[1], "log_scale"), "false");
+    EXPECT_EQ(Field(states[1], "voices"), "[1,1,1,0]");
+
+    // Z shows the full-screen picture; a click brings the main screen back.
+    EXPECT_EQ(Field(states[2], "big_psyco"), "true");
+    RgbImage shown;
+    ASSERT_TRUE(ReadRgbPng(picture, shown));
+    EXPECT_NE(shown.Width, a.Width) << "the picture's own mode";
+    EXPECT_EQ(Field(states[3], "big_psyco"), "false");
+    EXPECT_EQ(Field(states[3], "playing"), "true");
+}
+
+} // namespace
