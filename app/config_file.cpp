@@ -32,11 +32,13 @@ bool ReadConfigFileAt(std::string_view path, Palette& palette) {
     std::array<uint8_t, ConfigFileBytes> bytes;
     // Quirk: a file shorter than a whole configuration counts as absent, since its missing bytes
     // would otherwise be whatever the buffer held before.
-    if (!OpenReadOnly(path, file) || !ReadFileAt(file, 0, bytes.data(), bytes.size()))
+    if (!OpenReadOnly(path, file) || !ReadFileAt(file, 0, bytes.data(), bytes.size())) {
         return false;
+    }
     // Byte 0, the header's length, is not checked: any value there is accepted.
-    if (!std::equal(ConfigHeader.begin(), ConfigHeader.end(), bytes.begin() + 1))
+    if (!std::equal(ConfigHeader.begin(), ConfigHeader.end(), bytes.begin() + 1)) {
         return false;
+    }
     std::copy_n(bytes.begin() + ConfigPaletteOffset, palette.size(), palette.begin());
     return true;
 }
@@ -46,8 +48,9 @@ std::string ChooseConfigFile(std::string_view besideProgram, std::string_view us
     int64_t userTime = 0;
     const bool beside = ConfigFileCandidate(besideProgram, besideTime);
     const bool user = ConfigFileCandidate(userConfig, userTime);
-    if (user && (!beside || userTime > besideTime))
+    if (user && (!beside || userTime > besideTime)) {
         return std::string(userConfig);
+    }
     return beside ? std::string(besideProgram) : std::string();
 }
 

@@ -27,9 +27,11 @@ int main(int argc, char** argv) {
         std::cout << "corvantinelle " << CORV_VERSION << '\n';
         return 0;
     }
-    if (options.Info)
+    if (options.Info) {
         return PrintModuleInfo(options.FileSpec, std::cout, std::cerr);
-    if (!options.RenderPath.empty())
+    }
+    if (!options.RenderPath.empty()) {
         return RenderSong(options, StandardErrorIsTerminal(), std::cout, std::cerr);
+    }
     return RunProgram(options);
 }

@@ -34,24 +34,27 @@ struct SongDuration {
 // "Duration: M:SS.hh", and the positions actually played when the scan shortened the song.
 void PrintDuration(const Module& song, const SongDuration& duration, std::ostream& out) {
     const int32_t total = SongTotalTicks();
-    if (!duration.Complete)
+    if (!duration.Complete) {
         out << "Duration: over " << FormatSongTime(total) << " (no end found)\n";
-    else if (total < 0)
+    } else if (total < 0) {
         out << "Duration: " << FormatSongTime(total) << " (ends in a backward jump)\n";
-    else
+    } else {
         out << "Duration: " << FormatSongTime(total) << '\n';
-    if (song.SongLength != duration.FileLength)
+    }
+    if (song.SongLength != duration.FileLength) {
         out << "Plays:    " << int(song.SongLength) << " of " << int(duration.FileLength)
             << " positions\n";
+    }
 }
 
 void PrintFacts(const Module& song, const SongDuration& duration, std::ostream& out) {
     out << "Title:    " << FieldText(song.Title) << '\n';
-    if (song.SampleCount == MaxSamples)
+    if (song.SampleCount == MaxSamples) {
         out << "Format:   31 samples, tag \""
             << std::string(song.Signature.begin(), song.Signature.end()) << "\"\n";
-    else
+    } else {
         out << "Format:   15 samples, no tag\n";
+    }
     out << "Length:   " << int(duration.FileLength) << " positions\n";
     out << "Patterns: " << song.PatternCount << '\n';
     PrintDuration(song, duration, out);
@@ -59,8 +62,9 @@ void PrintFacts(const Module& song, const SongDuration& duration, std::ostream& 
     out << "   #  Name                    Length  Loop start  Loop end  Volume  Finetune\n";
     for (int i = 0; i < song.SampleCount; ++i) {
         const SampleHeader& sample = song.Samples[i];
-        if (sample.Length == 0)
+        if (sample.Length == 0) {
             continue;
+        }
         std::string name = FieldText(sample.Name);
         // Pad by characters shown, not bytes: names may hold accented letters.
         const size_t shown = platform::CountUtf8Characters(name);
@@ -88,8 +92,9 @@ int PrintModuleInfo(std::string_view path, std::ostream& out, std::ostream& erro
         out << "Load:     " << LoadErrorText[error] << '\n';
     }
     FreeModule();
-    if (error == LoadOk)
+    if (error == LoadOk) {
         return 0;
+    }
     errors << "corvantinelle: " << path << ": " << LoadErrorText[error] << '\n';
     return 1;
 }

@@ -91,8 +91,9 @@ bool TakeValue(const std::vector<std::string_view>& arguments, size_t& i, std::s
         value = argument.substr(name.size() + 1);
         return true;
     }
-    if (argument != name)
+    if (argument != name) {
         return false;
+    }
     if (i + 1 >= arguments.size()) {
         value = {};
         return true;

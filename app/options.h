@@ -9,8 +9,8 @@
 #include "engine/player_state.h"
 #include "platform/host/audio_sink.h"
 #include "platform/host/display.h"
-#include "platform/sound/line_in.h"
 #include "platform/machine/machine_control.h"
+#include "platform/sound/line_in.h"
 
 // `--max-seconds`: the longest render, by default an hour of sound.
 constexpr uint32_t DefaultMaxSeconds = 3600;

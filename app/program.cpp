@@ -116,13 +116,15 @@ void LoadCommandLineModule(const std::string& path) {
 
 StartUpResult StartUp(const ProgramOptions& options) {
     InstallQuitSignals();
-    if (!OpenDisplay(options.Video, options.ScriptPath))
+    if (!OpenDisplay(options.Video, options.ScriptPath)) {
         return StartUpResult::Failed;
+    }
     platform::SetScriptStateReporter(ProgramStateJson);
     ClearKeyboard();
     InitGraphics();
-    if (!CheckResident())
+    if (!CheckResident()) {
         return StartUpResult::Ended;
+    }
     SetSpectrumDefaults();
     SetColourEffectDefaults();
     SetDefaultSettings();
@@ -135,11 +137,13 @@ StartUpResult StartUp(const ProgramOptions& options) {
     }
     ReadPrinterPorts();
     ClearModule();
-    if (DetectSoundBlaster() == DetectionResult::No8BitDma)
+    if (DetectSoundBlaster() == DetectionResult::No8BitDma) {
         return StartUpResult::Ended; // the message is on the text screen
+    }
     // The help pages, before the graphics screen: without them the program ends here.
-    if (!LoadProgramHelpStore())
+    if (!LoadProgramHelpStore()) {
         return StartUpResult::Ended; // "Help file not found" is on the text screen
+    }
     InitEngine();
     SelectStartDevice(options);
     InstallPcHardware();
@@ -156,23 +160,27 @@ StartUpResult StartUp(const ProgramOptions& options) {
     // The main screen is built and faded in before the pointer first shows.
     StartMainScreen(SpectrumSettings.FftMethod);
     ShowMouse();
-    if (!options.FileSpec.empty())
+    if (!options.FileSpec.empty()) {
         LoadCommandLineModule(options.FileSpec);
+    }
     InitCaptureBuffer();
     return StartUpResult::Run;
 }
 
 void ShutDown() {
-    if (Player.Playing)
+    if (Player.Playing) {
         StopPlayback();
+    }
     std::string error;
-    if (!StopMachineThread(error))
+    if (!StopMachineThread(error)) {
         std::fprintf(stderr, "corvantinelle: %s\n", error.c_str());
+    }
     RemovePcHardware();
     DisconnectLineIn();
     ShutdownMachine();
-    if (Program.ModuleLoaded)
+    if (Program.ModuleLoaded) {
         FreeModule();
+    }
     Program.ModuleLoaded = false;
     CloseDisplay();
     RemoveResidentMark();
@@ -180,8 +188,9 @@ void ShutDown() {
 
 // Position commands change several values the sound interrupt reads: the CPU is held.
 void MovePosition(void (*command)()) {
-    if (!Player.Playing)
+    if (!Player.Playing) {
         return;
+    }
     DisableInterrupts();
     command();
     EnableInterrupts();
@@ -207,10 +216,11 @@ void ShowPlayingIndicator() {
 }
 
 void HandleExtendedKey(uint8_t scanCode) {
-    if (scanCode == ScanPageDown)
+    if (scanCode == ScanPageDown) {
         MovePosition(SkipToNextPosition);
-    else if (scanCode == ScanPageUp)
+    } else if (scanCode == ScanPageUp) {
         MovePosition(SkipToPreviousPosition);
+    }
 }
 
 } // namespace
@@ -253,24 +263,28 @@ void RunBigPsycoFrame() {
 }
 
 void HandleMouse() {
-    if (!MouseEventPending() || MousePressed())
+    if (!MouseEventPending() || MousePressed()) {
         return; // a held button waits for its release
+    }
     // The full-screen picture leaves on any click.
-    if (Screen.BigPsycoMode)
+    if (Screen.BigPsycoMode) {
         ToggleBigPsyco();
+    }
     ClearMouseEvents();
 }
 
 void HandleKey() {
-    if (!KeyWaiting())
+    if (!KeyWaiting()) {
         return;
+    }
     uint8_t key = ReadKeyChar();
     if (key == 0) {
         HandleExtendedKey(ReadKeyChar());
         return;
     }
-    if (key >= 'a' && key <= 'z')
+    if (key >= 'a' && key <= 'z') {
         key = uint8_t(key - 'a' + 'A');
+    }
     switch (key) {
     case KeyEscape:
         Program.QuitRequested = true;
@@ -311,18 +325,21 @@ int RunProgram(const ProgramOptions& options) {
         break;
     }
     while (!Program.QuitRequested) {
-        if (Screen.BigPsycoMode)
+        if (Screen.BigPsycoMode) {
             RunBigPsycoFrame();
-        else
+        } else {
             RunFrame();
+        }
         HandleKey();
         HandleMouse();
         // A window closed or a signal from the terminal ends the program as Esc does.
-        if (QuitSignalled())
+        if (QuitSignalled()) {
             Program.QuitRequested = true;
+        }
         // The song has ended and the play list holds no further module: playback stops.
-        if (Player.Playing && Player.SongEnded)
+        if (Player.Playing && Player.SongEnded) {
             StopPlayback();
+        }
     }
     ShutDown();
     return 0;

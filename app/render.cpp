@@ -31,11 +31,12 @@ constexpr auto RedrawTime = std::chrono::milliseconds(200);
 // "M:SS", or "H:MM:SS" from an hour on.
 std::string FormatClock(uint32_t seconds) {
     char text[32];
-    if (seconds >= 3600)
+    if (seconds >= 3600) {
         std::snprintf(text, sizeof text, "%u:%02u:%02u", seconds / 3600, seconds / 60 % 60,
                       seconds % 60);
-    else
+    } else {
         std::snprintf(text, sizeof text, "%u:%02u", seconds / 60, seconds % 60);
+    }
     return text;
 }
 
@@ -48,8 +49,9 @@ bool AppendOutputFrames(WavFile& wav, uint16_t half, uint32_t frames) {
         // The halves of the 16-bit forms start at even offsets of the word storage.
         return AppendWavSamples(wav, std::span(reinterpret_cast<const int16_t*>(start), samples));
     }
-    if (wav.Format.Channels == 1 || EightBitStereoLeftFirst())
+    if (wav.Format.Channels == 1 || EightBitStereoLeftFirst()) {
         return AppendWavSamples(wav, std::span(start, samples));
+    }
     std::array<uint8_t, 2 * MaxBlockLength> swapped;
     for (uint32_t i = 0; i < frames; ++i) {
         swapped[2 * i] = start[2 * i + 1];
@@ -70,8 +72,9 @@ struct Progress {
 void ShowProgress(Progress& progress, uint32_t ticks, std::ostream& errors) {
     const Clock::time_point now = Clock::now();
     if (!progress.Enabled || now - progress.Start < QuietTime ||
-        (progress.Width != 0 && now - progress.LastDrawn < RedrawTime))
+        (progress.Width != 0 && now - progress.LastDrawn < RedrawTime)) {
         return;
+    }
     std::string line = "Rendering " + FormatClock(ticks / TicksPerSecond) + progress.Total;
     const size_t width = line.size();
     line.append(progress.Width > width ? progress.Width - width : 0, ' ');
@@ -81,8 +84,9 @@ void ShowProgress(Progress& progress, uint32_t ticks, std::ostream& errors) {
 }
 
 void ClearProgress(Progress& progress, std::ostream& errors) {
-    if (progress.Width != 0)
+    if (progress.Width != 0) {
         errors << '\r' << std::string(progress.Width, ' ') << '\r' << std::flush;
+    }
     progress.Width = 0;
 }
 
@@ -106,8 +110,9 @@ RenderOutcome RunBlockEnds(WavFile& wav, uint64_t maxFrames, Progress& progress,
 
     // A device starts by playing half 1 of the freshly silenced output area; its first
     // interrupt comes when that block is done.
-    if (!append(SoundBlock.Half1, Player.BlockLength))
+    if (!append(SoundBlock.Half1, Player.BlockLength)) {
         return outcome;
+    }
     uint32_t blockEnds = 0;
     while (!Player.SongEnded.load()) {
         if (outcome.Frames >= maxFrames) {
@@ -117,8 +122,9 @@ RenderOutcome RunBlockEnds(WavFile& wav, uint64_t maxFrames, Progress& progress,
         // The tick of this block end may end the song; the block it combined is still played.
         BlockEnd();
         ++blockEnds;
-        if (!append(SoundBlock.WriteHalf, SoundBlock.MixFrames))
+        if (!append(SoundBlock.WriteHalf, SoundBlock.MixFrames)) {
             return outcome;
+        }
         ShowProgress(progress, blockEnds, errors);
     }
     outcome.Written = true;
@@ -162,22 +168,25 @@ int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& o
     Progress progress;
     progress.Enabled = showProgress;
     const uint32_t songSeconds = uint32_t(std::abs(int64_t(SongTotalTicks())) / TicksPerSecond);
-    if (endKnown)
+    if (endKnown) {
         progress.Total = " of " + FormatClock(std::min(songSeconds, options.MaxSeconds));
+    }
 
     WavFile wav;
     const bool created = OpenWavFile(wav, wavPath, format);
     RenderOutcome outcome;
-    if (created)
+    if (created) {
         outcome = RunBlockEnds(wav, maxFrames, progress, errors);
+    }
     ClearProgress(progress, errors);
     StopPlayback();
     FreeModule();
 
     if (!created || !outcome.Written || !FinishWavFile(wav)) {
         // A file that could not even be opened is left alone: it may be someone else's.
-        if (created || wav.File != nullptr)
+        if (created || wav.File != nullptr) {
             DiscardWavFile(wav, wavPath);
+        }
         errors << "corvantinelle: " << wavPath << ": cannot write the WAV file\n";
         return 1;
     }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/host/instance_lock.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/instance_lock.h"
 
 bool CheckResident() {
     if (TakeInstanceLock() != InstanceLockResult::HeldElsewhere) {

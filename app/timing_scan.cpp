@@ -73,22 +73,26 @@ void MoveTo(const Walk& walk, RowOutcome& row, int position, int startRow) {
     row.Position = position;
     row.NextPattern = PatternOfNewPosition;
     row.NextRow = startRow;
-    if (position >= walk.Length)
+    if (position >= walk.Length) {
         row.RanOut = true; // Quirk: stays so: a later B on the row does not revive the song
+    }
 }
 
 void PositionJump(const Walk& walk, RowOutcome& row, uint8_t target) {
-    if (row.Jumped)
+    if (row.Jumped) {
         return;
+    }
     row.Jumped = true;
-    if (target < OrderEntries && walk.Visited[target])
+    if (target < OrderEntries && walk.Visited[target]) {
         row.Loops = true;
+    }
     MoveTo(walk, row, target, 0);
 }
 
 void PatternBreak(const Walk& walk, RowOutcome& row, uint8_t breakRow) {
-    if (row.Jumped)
+    if (row.Jumped) {
         return;
+    }
     // Quirk: counted from the row's running position: a break past row 63 does not take the
     // row, so a second break on it moves on once more.
     if (breakRow <= HighestBreakRow) {
@@ -116,8 +120,9 @@ void PatternLoop(Walk& walk, RowOutcome& row, int channel, uint8_t repeats) {
         --loop.Count;
         repeat = loop.Count != 0;
     }
-    if (!repeat)
+    if (!repeat) {
         return;
+    }
     row.Jumped = true;
     row.NextPattern = walk.Pattern;
     row.NextRow = loop.Row;
@@ -129,8 +134,9 @@ RowOutcome ScanRow(Walk& walk) {
     // Quirk: a pattern the file did not hold (a module kept after a load error) reads as empty
     // rows.
     const std::span<const uint8_t> cells = PatternRow(walk.Pattern, walk.Row);
-    if (cells.empty())
+    if (cells.empty()) {
         return row;
+    }
     for (int channel = 0; channel < Channels; ++channel) {
         const uint8_t command = cells[size_t(channel * CellBytes + 2)] & 0x0F;
         const uint8_t param = cells[size_t(channel * CellBytes + 3)];
@@ -143,8 +149,9 @@ RowOutcome ScanRow(Walk& walk) {
             break;
         case CommandSetSpeed:
             // Quirk: no tempo command: values above 31 and 0 leave the speed alone.
-            if (param >= 1 && param <= HighestSpeed)
+            if (param >= 1 && param <= HighestSpeed) {
                 walk.Speed = param;
+            }
             break;
         case CommandExtended: {
             const uint8_t sub = param >> 4;
@@ -192,22 +199,27 @@ bool WalkSong(Walk& walk, bool& loops, int& loopingLength) {
             loopingLength = walk.Position + 1;
             return true;
         }
-        if (row.RanOut)
+        if (row.RanOut) {
             return true;
-        if (rowsRead >= MaxScannedRows)
+        }
+        if (rowsRead >= MaxScannedRows) {
             return false;
-        if (row.Moved)
+        }
+        if (row.Moved) {
             Enter(walk, row.Position);
+        }
         if (row.Jumped || row.Moved) {
             walk.Pattern = row.NextPattern == PatternOfNewPosition ? PatternAt(walk.Position)
                                                                    : row.NextPattern;
             walk.Row = row.NextRow;
             continue;
         }
-        if (++walk.Row < PatternRows)
+        if (++walk.Row < PatternRows) {
             continue;
-        if (walk.Position + 1 >= walk.Length)
+        }
+        if (walk.Position + 1 >= walk.Length) {
             return true;
+        }
         Enter(walk, walk.Position + 1);
         walk.Pattern = PatternAt(walk.Position);
         walk.Row = 0;
@@ -227,8 +239,9 @@ bool ScanSongTiming() {
     bool complete = true;
     bool loops = false;
     int loopingLength = 0;
-    if (walk.Length > 0)
+    if (walk.Length > 0) {
         complete = WalkSong(walk, loops, loopingLength);
+    }
     if (loops) {
         // Quirk: the song ends with the backward jump, and the negated total tells the sequencer.
         song.SongLength = uint8_t(loopingLength);

@@ -27,8 +27,9 @@ void BlockEndWithFourVoices(benchmark::State& state) {
     StartSong();
     Player.LoopSong = 1;
     // Past row 0, so every voice sounds.
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i) {
         BlockEnd();
+    }
     for (auto _ : state) {
         BlockEnd();
         benchmark::DoNotOptimize(SoundBlock.OutputArea[SoundBlock.WriteHalf]);

@@ -27,8 +27,9 @@ void LoadFourLoopingVoices() {
     for (int s = 0; s < 4; ++s) {
         std::vector<int8_t>& data = song.SampleBuffers[size_t(s)];
         data.resize(4096);
-        for (size_t i = 0; i < data.size(); ++i)
+        for (size_t i = 0; i < data.size(); ++i) {
             data[i] = int8_t(std::lround(100 * std::sin(double(i) * (s + 1) / 20.0)));
+        }
         SampleHeader& header = song.Samples[size_t(s)];
         header.Length = uint16_t(data.size());
         header.Volume = 64;
@@ -40,8 +41,9 @@ void LoadFourLoopingVoices() {
     song.PatternBytes = PatternSize;
     song.PatternData.assign(PatternSize, 0);
     constexpr uint16_t Periods[4] = {428, 339, 285, 214};
-    for (int v = 0; v < 4; ++v)
+    for (int v = 0; v < 4; ++v) {
         PutCell(&song.PatternData[size_t(v) * CellBytes], uint8_t(v + 1), Periods[v], 0, 0);
+    }
     for (size_t row = 1; row < PatternRows; ++row) {
         uint8_t* cells = &song.PatternData[row * RowBytes];
         PutCell(cells, 0, 0, 0x4, 0x46);

@@ -67,8 +67,9 @@ void PointerMoves(benchmark::State& state) {
     InitSoftCursor();
     ShowMouse();
     for (auto _ : state) {
-        for (int move = 0; move < 1000; ++move)
+        for (int move = 0; move < 1000; ++move) {
             MouseDriverMoveTo(move * 7 % 631, move * 13 % 801);
+        }
         benchmark::DoNotOptimize(Video.Planes[1][0]);
     }
     HideMouse();

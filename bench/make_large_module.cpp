@@ -146,12 +146,15 @@ int main(int argc, char** argv) {
     Generator random;
     ModSong song;
     song.Title = "large bench module";
-    for (int s = 0; s < SampleSlots; ++s)
+    for (int s = 0; s < SampleSlots; ++s) {
         song.Samples[size_t(s)] = MakeSample(s + 1, random);
-    for (size_t p = 0; p < PatternTotal; ++p)
+    }
+    for (size_t p = 0; p < PatternTotal; ++p) {
         song.Patterns.push_back(MakePattern(p, random));
-    for (size_t position = 0; position < PositionTotal; ++position)
+    }
+    for (size_t position = 0; position < PositionTotal; ++position) {
         song.Orders.push_back(uint8_t(position % PatternTotal));
+    }
 
     std::vector<uint8_t> bytes;
     std::string error;

@@ -43,8 +43,9 @@ std::vector<Samples> CaptureBusyBlocks(uint16_t rate) {
     Player.MixRate = rate;
     StartSong();
     Player.LoopSong = 1;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i) {
         BlockEnd();
+    }
     std::vector<Samples> blocks;
     for (int i = 0; i < CapturedBlocks; ++i) {
         BlockEnd();

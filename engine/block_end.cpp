@@ -42,7 +42,8 @@ void BlockEnd() {
     hw.BlockMixed();
 
     Player.TickCounter.fetch_add(1);
-    if (!Player.DmaDriven)
+    if (!Player.DmaDriven) {
         hw.ChainTimer();
+    }
     Player.BlockReady = 1;
 }

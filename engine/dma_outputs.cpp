@@ -94,15 +94,18 @@ struct StopStyle {
 // Answers the stop request instead of going on: the foreground waits for StopAck.
 void StopAtHandler(const StopStyle& style) {
     SendEndOfInterrupt();
-    if (style.ResetDsp)
+    if (style.ResetDsp) {
         DspReset();
-    if (style.ClearRequest)
+    }
+    if (style.ClearRequest) {
         Player.StopRequest = 0;
+    }
     Player.StopAck = 1;
-    if (style.Wide)
+    if (style.Wide) {
         MaskDma16();
-    else
+    } else {
         MaskDma8();
+    }
 }
 
 // The SB Pro mixer dialog's "Out Filter" check box, served here so that the mixer is only
@@ -121,8 +124,9 @@ uint16_t Frames() {
 // Device 0: every block is a single-cycle transfer of its own.
 void SbInterrupt() {
     PortIn(SbConfig.StatusPort);
-    if (Player.StopRequest.load() != 0)
+    if (Player.StopRequest.load() != 0) {
         return StopAtHandler({.ResetDsp = false, .ClearRequest = false, .Wide = false});
+    }
     if (Player.DspReprogram.load() != 0) {
         ArmDma8(uint16_t(2 * Frames()));
         SendTimeConstant();
@@ -136,8 +140,9 @@ void SbInterrupt() {
 // Device 1 on a DSP before 4.x: a high-speed single-cycle transfer per block.
 void Sb2Interrupt() {
     PortIn(SbConfig.StatusPort);
-    if (Player.StopRequest.load() != 0)
+    if (Player.StopRequest.load() != 0) {
         return StopAtHandler({.ResetDsp = false, .ClearRequest = true, .Wide = false});
+    }
     if (Player.DspReprogram.load() != 0) {
         ArmDma8(uint16_t(2 * Frames()));
         SendTimeConstant();
@@ -152,8 +157,9 @@ void Sb2Interrupt() {
 // Device 1 on a 4.x DSP: one auto-initialised transfer, restarted only for a new rate.
 void Sb2Dsp16Interrupt() {
     PortIn(SbConfig.StatusPort);
-    if (Player.StopRequest.load() != 0)
+    if (Player.StopRequest.load() != 0) {
         return StopAtHandler({.ResetDsp = true, .ClearRequest = true, .Wide = false});
+    }
     if (Player.DspReprogram.load() != 0) {
         DspReset();
         SendTimeConstant();
@@ -170,8 +176,9 @@ void Sb2Dsp16Interrupt() {
 // twice the frames.
 void SbProInterrupt() {
     PortIn(SbConfig.StatusPort);
-    if (Player.StopRequest.load() != 0)
+    if (Player.StopRequest.load() != 0) {
         return StopAtHandler({.ResetDsp = false, .ClearRequest = true, .Wide = false});
+    }
     ServeFilterToggle();
     if (Player.DspReprogram.load() != 0) {
         ArmDma8(uint16_t(4 * Frames()));
@@ -187,8 +194,9 @@ void SbProInterrupt() {
 // Device 2 on a 4.x DSP: an auto-initialised stereo transfer.
 void SbProDsp16Interrupt() {
     PortIn(SbConfig.StatusPort);
-    if (Player.StopRequest.load() != 0)
+    if (Player.StopRequest.load() != 0) {
         return StopAtHandler({.ResetDsp = true, .ClearRequest = true, .Wide = false});
+    }
     ServeFilterToggle();
     if (Player.DspReprogram.load() != 0) {
         DspReset();
@@ -205,8 +213,9 @@ void SbProDsp16Interrupt() {
 // Devices 3 and 4 acknowledge the 16-bit interrupt, at the port after the status port.
 void Sb16MonoInterrupt() {
     PortIn(uint16_t(SbConfig.StatusPort + 1));
-    if (Player.StopRequest.load() != 0)
+    if (Player.StopRequest.load() != 0) {
         return StopAtHandler({.ResetDsp = false, .ClearRequest = true, .Wide = true});
+    }
     ServeFilterToggle();
     if (Player.DspReprogram.load() != 0) {
         DspReset();
@@ -222,8 +231,9 @@ void Sb16MonoInterrupt() {
 
 void Sb16StereoInterrupt() {
     PortIn(uint16_t(SbConfig.StatusPort + 1));
-    if (Player.StopRequest.load() != 0)
+    if (Player.StopRequest.load() != 0) {
         return StopAtHandler({.ResetDsp = true, .ClearRequest = true, .Wide = true});
+    }
     ServeFilterToggle();
     if (Player.DspReprogram.load() != 0) {
         DspReset();
@@ -245,8 +255,9 @@ void InstallHandler(InterruptHandler handler) {
 } // namespace
 
 void StartDmaDevice(PlayDevice device) {
-    if (SbConfig.IrqCode == 0)
+    if (SbConfig.IrqCode == 0) {
         return;
+    }
     const uint16_t n = Frames();
     const bool dsp16 = SbConfig.Dsp16Bit;
     switch (device) {
@@ -311,8 +322,9 @@ void StartDmaDevice(PlayDevice device) {
 }
 
 void StopDmaDevice(bool restoreMixer) {
-    if (SbConfig.IrqCode == 0)
+    if (SbConfig.IrqCode == 0) {
         return; // nothing was started
+    }
     if (!RequestDmaStop()) {
         // Quirk: the handler never came, so the card is silenced from here instead of waiting on.
         // Which channel the device used is no longer known when a switch has already changed
@@ -327,9 +339,11 @@ void StopDmaDevice(bool restoreMixer) {
     }
     DisableInterrupts();
     IrqMask();
-    if (SbConfig.IrqCode != 0)
+    if (SbConfig.IrqCode != 0) {
         SetInterruptVector(VectorOf(SbConfig.IrqCode), SavedCardVector);
-    if (restoreMixer)
+    }
+    if (restoreMixer) {
         MixerRestore();
+    }
     EnableInterrupts();
 }

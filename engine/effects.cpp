@@ -30,8 +30,9 @@ bool OnRowTick() {
 }
 
 void SetStepFrom(Voice& voice, uint16_t period) {
-    if (period != 0)
+    if (period != 0) {
         voice.Step = PeriodToStep(period);
+    }
 }
 
 uint16_t NotePeriod(uint8_t finetune, int note) {
@@ -61,10 +62,12 @@ uint8_t WaveAdvance(uint8_t cmd) {
 
 // A non-zero nibble of the parameter replaces the remembered speed or depth.
 void RememberWaveCommand(uint8_t& cmd, uint8_t param) {
-    if (Low(param) != 0)
+    if (Low(param) != 0) {
         cmd = uint8_t((cmd & 0xF0) | Low(param));
-    if (High(param) != 0)
+    }
+    if (High(param) != 0) {
         cmd = uint8_t((cmd & 0x0F) | High(param) << 4);
+    }
 }
 
 void SetBaseVolume(Voice& voice, int volume) {
@@ -76,8 +79,9 @@ void SetBaseVolume(Voice& voice, int volume) {
 void Nothing(Voice&) {}
 
 void Arpeggio(Voice& voice) {
-    if (voice.Param == 0)
+    if (voice.Param == 0) {
         return;
+    }
     const uint8_t phase = TickInRow() % 3;
     if (phase == 0) {
         SetStepFrom(voice, voice.Period);
@@ -109,8 +113,9 @@ void PortamentoDown(Voice& voice) {
 }
 
 void SlideToNote(Voice& voice) {
-    if (voice.PortaTarget == 0)
+    if (voice.PortaTarget == 0) {
         return;
+    }
     if (voice.PortaRising != 0) {
         voice.Period = uint16_t(voice.Period + voice.PortaSpeed);
         if (voice.Period > voice.PortaTarget) {
@@ -120,8 +125,9 @@ void SlideToNote(Voice& voice) {
     } else {
         // Quirk: signed 16-bit, so a speed above the period itself reflects off zero.
         int16_t period = int16_t(voice.Period - voice.PortaSpeed);
-        if (period < 0)
+        if (period < 0) {
             period = int16_t(-period);
+        }
         voice.Period = uint16_t(period);
         if (voice.Period < voice.PortaTarget) {
             voice.Period = voice.PortaTarget;
@@ -165,10 +171,11 @@ void Vibrato(Voice& voice) {
 
 void VolumeSlide(Voice& voice) {
     // Quirk: the up nibble wins when both are set.
-    if (High(voice.Param) != 0)
+    if (High(voice.Param) != 0) {
         SetBaseVolume(voice, voice.BaseVolume + High(voice.Param));
-    else
+    } else {
         SetBaseVolume(voice, voice.BaseVolume - Low(voice.Param));
+    }
 }
 
 void TonePortamentoVolumeSlide(Voice& voice) {
@@ -193,17 +200,19 @@ void Tremolo(Voice& voice) {
 }
 
 void SampleOffset(Voice& voice) {
-    if (voice.Param != 0)
+    if (voice.Param != 0) {
         voice.OffsetMemory = voice.Param;
+    }
     const uint32_t offset = uint32_t(voice.OffsetMemory) * 256;
-    if (offset < voice.PlayEnd)
+    if (offset < voice.PlayEnd) {
         voice.Position = uint16_t(offset);
-    else if (voice.LoopEnd != 0)
+    } else if (voice.LoopEnd != 0) {
         // Quirk: past the end of a looping sample the note goes on with its loop from the loop
         // start; a play end of 1 there made the mixer hold the byte at the loop start.
         voice.Position = voice.LoopStart;
-    else
+    } else {
         voice.PlayEnd = 1; // past the end: the note ends at once
+    }
 }
 
 void SetVolume(Voice& voice) {
@@ -213,8 +222,9 @@ void SetVolume(Voice& voice) {
 void SetSpeed(Voice& voice) {
     // Quirk: there is no tempo command, so 0 and values above 31 change nothing.
     // Setting the countdown too makes the new speed count from this row.
-    if (voice.Param >= 1 && voice.Param <= 31)
+    if (voice.Param >= 1 && voice.Param <= 31) {
         Player.Speed = Player.TickCountdown = voice.Param;
+    }
     voice.Command = 0;
     voice.Param = 0;
 }
@@ -256,17 +266,19 @@ void PatternLoop(Voice& voice) {
         voice.LoopRow = RowJustReadIndex();
         return;
     }
-    if (voice.LoopCount == 0)
+    if (voice.LoopCount == 0) {
         voice.LoopCount = repeats;
-    else if (--voice.LoopCount == 0)
+    } else if (--voice.LoopCount == 0) {
         return; // the last repeat has been played
+    }
     JumpToLoopRow(voice.LoopRow);
 }
 
 void Retrigger(Voice& voice) {
     const uint8_t interval = Low(voice.Param);
-    if (interval == 0)
+    if (interval == 0) {
         return;
+    }
     const uint8_t tick = TickInRow();
     // On the row tick a note just triggered has restarted already (it left both at 0).
     const bool restart =
@@ -278,8 +290,9 @@ void Retrigger(Voice& voice) {
 }
 
 void NoteCut(Voice& voice) {
-    if (TickInRow() == Low(voice.Param))
+    if (TickInRow() == Low(voice.Param)) {
         SetBaseVolume(voice, 0);
+    }
 }
 
 void NoteDelay(Voice& voice) {
@@ -297,16 +310,19 @@ void NoteDelay(Voice& voice) {
 
 void PatternDelay(Voice& voice) {
     // Quirk: only the first delay of a row counts; the row then lasts y + 1 row periods.
-    if (OnRowTick() && Player.PatternDelay == 0)
+    if (OnRowTick() && Player.PatternDelay == 0) {
         Player.PatternDelay = uint8_t(Low(voice.Param) + 1);
+    }
 }
 
 void InvertLoop(Voice& voice) {
-    if (!OnRowTick())
+    if (!OnRowTick()) {
         return;
+    }
     voice.GlissFunk = uint8_t((voice.GlissFunk & 0x0F) | Low(voice.Param) << 4);
-    if (Low(voice.Param) != 0)
+    if (Low(voice.Param) != 0) {
         InvertLoopStep(voice); // Quirk: one more than the step every tick begins with
+    }
 }
 
 // Quirk: the fine slides (E1x, E2x, EAx, EBx) sit only in the row-tick column, so the extra
@@ -414,37 +430,44 @@ void SetPortaTarget(Voice& voice, uint16_t period) {
     int note = FindNoteIndex(voice.Finetune, period);
     // Quirk: a negative finetune's row starts a note lower, so the same period finds the note
     // above.
-    if (voice.Finetune >= 8 && note != 0)
+    if (voice.Finetune >= 8 && note != 0) {
         --note;
+    }
     voice.PortaTarget = NotePeriod(voice.Finetune, note);
-    if (voice.Period < voice.PortaTarget)
+    if (voice.Period < voice.PortaTarget) {
         voice.PortaRising = 1;
-    else if (voice.Period > voice.PortaTarget)
+    } else if (voice.Period > voice.PortaTarget) {
         voice.PortaRising = 0;
-    else
+    } else {
         voice.PortaTarget = 0; // already there: no slide
+    }
 }
 
 void InvertLoopStep(Voice& voice) {
-    if (voice.SampleData == nullptr)
+    if (voice.SampleData == nullptr) {
         return;
+    }
     const uint8_t speed = High(voice.GlissFunk);
-    if (speed == 0)
+    if (speed == 0) {
         return;
+    }
     voice.FunkAccumulator = uint8_t(voice.FunkAccumulator + FunkTable[speed]); // wraps
-    if ((voice.FunkAccumulator & 0x80) == 0)
+    if ((voice.FunkAccumulator & 0x80) == 0) {
         return;
+    }
     voice.FunkAccumulator = 0;
     // Quirk: the loop end is exclusive, yet the walk steps onto it too before it returns to
     // LoopStart, and a sample that does not loop (LoopEnd 0) inverts the byte at LoopStart over
     // and over.
     uint32_t next = uint32_t(voice.InvertPos) + 1;
-    if (next > voice.LoopEnd)
+    if (next > voice.LoopEnd) {
         next = voice.LoopStart;
+    }
     voice.InvertPos = uint16_t(next);
     // Quirk: where the data ends at the loop end, the step onto it inverts nothing, so the walk
     // keeps its cadence without touching a byte beyond the sample. The loaded sample itself
     // changes, so the inverted bytes stay for every later note.
-    if (next < voice.SampleSize)
+    if (next < voice.SampleSize) {
         voice.SampleData[next] = int8_t(~voice.SampleData[next]);
+    }
 }

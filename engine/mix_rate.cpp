@@ -56,8 +56,9 @@ uint8_t SelectedDevice() {
 }
 
 const RateRow& RateRowFor(uint8_t device) {
-    if (device >= DeviceSoundBlaster2 && device <= DeviceSb16Stereo && SbConfig.Dsp16Bit)
+    if (device >= DeviceSoundBlaster2 && device <= DeviceSb16Stereo && SbConfig.Dsp16Bit) {
         return Dsp16BitRow;
+    }
     return RateRows[device];
 }
 
@@ -78,8 +79,9 @@ uint32_t ConvertRate(RateRule rule, uint32_t rate) {
         Player.TimeConstant16 = uint16_t(65536 - DspClock16 / rate);
         Player.TimeConstant = Player.TimeConstant16 >> 8;
         // Quirk: the 16-bit generation is given 201 where the constant comes out as 200.
-        if (rule == RateRule::TimeConstant16Dsp4 && Player.TimeConstant == 200)
+        if (rule == RateRule::TimeConstant16Dsp4 && Player.TimeConstant == 200) {
             Player.TimeConstant = 201;
+        }
         return TimeConstantRate(Player.TimeConstant);
     case RateRule::TimeConstant16Stereo:
         // The DSP alternates the two channels, so it runs at twice the frame rate.
@@ -95,8 +97,9 @@ uint32_t ConvertRate(RateRule rule, uint32_t rate) {
 
 void RecomputeVoiceSteps() {
     for (Voice& voice : Voices) {
-        if (voice.Period != 0)
+        if (voice.Period != 0) {
             voice.Step = PeriodToStep(voice.Period);
+        }
     }
 }
 
@@ -116,10 +119,12 @@ void SetMixRate(uint16_t requested) {
     Player.SamplesLeft = Player.BlockLength;
     SoundBlock.Display = ComputeDisplayStepping(Player.BlockLength);
     SoundBlock.Half2 = uint16_t(SoundBlock.Half1 + Player.BlockLength * FrameBytes(device));
-    if (Player.TimeConstant != previousTimeConstant)
+    if (Player.TimeConstant != previousTimeConstant) {
         Player.DspReprogram = 1;
-    if (Player.RateLive && device >= DeviceLptDac)
+    }
+    if (Player.RateLive && device >= DeviceLptDac) {
         Hardware().SetTimerDivisor(Player.TimerDivisor);
+    }
     RecomputeVoiceSteps();
 }
 
@@ -148,8 +153,9 @@ uint16_t LowerMixRate() {
 
 void ApplyMixRate(uint16_t rate) {
     Player.MixRate = rate;
-    if (!Player.Playing)
+    if (!Player.Playing) {
         return;
+    }
     Hardware().HoldCpu();
     SetMixRate(rate);
     Hardware().ReleaseCpu();
@@ -157,21 +163,25 @@ void ApplyMixRate(uint16_t rate) {
 
 void RaiseMixRateKey() {
     uint16_t rate = Player.MixRate;
-    if (rate > 46000)
+    if (rate > 46000) {
         return;
+    }
     rate += 1000;
-    if (rate > 31000)
+    if (rate > 31000) {
         rate += 1000; // 2000 Hz steps above 31000 Hz
+    }
     ApplyMixRate(rate);
 }
 
 void LowerMixRateKey() {
     uint16_t rate = Player.MixRate;
-    if (rate <= 2000)
+    if (rate <= 2000) {
         return;
+    }
     rate -= 1000;
     // Quirk: going down, only the timer-driven devices take 2000 Hz steps in the upper range.
-    if (rate > 34000 && Player.DmaDriven == 0)
+    if (rate > 34000 && Player.DmaDriven == 0) {
         rate -= 1000;
+    }
     ApplyMixRate(rate);
 }

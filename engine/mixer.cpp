@@ -10,8 +10,9 @@
 namespace {
 
 void ClearColumn(int16_t* column, int from, int frames) {
-    for (int i = from; i < frames; ++i)
+    for (int i = from; i < frames; ++i) {
         column[i * MixGroupWords] = 0;
+    }
 }
 
 // One voice into one column (stride of a group). The position is kept as a 24-bit value,
@@ -32,8 +33,9 @@ void MixColumn(Voice& voice, int16_t* column, int frames) {
     int i = 0;
     while (i < frames) {
         if (pos >= endPos) {
-            if (!loops)
+            if (!loops) {
                 break; // the note has ended; the position stays at or past the end
+            }
             // Quirk: back to the loop start exactly: the overshoot is dropped, the fraction kept.
             pos = loopPos | (pos & 0xFF);
         }
@@ -42,10 +44,11 @@ void MixColumn(Voice& voice, int16_t* column, int frames) {
         // Quirk: a loop start at or beyond the end still sounds one sample, as a fetch after the
         // restart is never tested.
         uint32_t run = uint32_t(frames - i);
-        if (pos >= endPos)
+        if (pos >= endPos) {
             run = 1;
-        else if (step != 0)
+        } else if (step != 0) {
             run = std::min(run, (endPos - pos + step - 1) / step);
+        }
 #pragma GCC unroll 4
         for (const int stop = i + int(run); i < stop; ++i) {
             column[i * MixGroupWords] = int16_t(data[pos >> 8] * volume);
@@ -73,8 +76,9 @@ void CombineMono8(const int16_t* g, uint8_t* out, int frames) {
 }
 
 void CombineMono16(const int16_t* g, int16_t* out, int frames) {
-    for (int i = 0; i < frames; ++i, g += MixGroupWords)
+    for (int i = 0; i < frames; ++i, g += MixGroupWords) {
         out[i] = int16_t(g[0] + g[1] + g[2] + g[3]);
+    }
 }
 
 // Left is voices 0 and 3, right voices 1 and 2.
@@ -144,10 +148,11 @@ void MixVoices() {
         Voice& voice = Voices[v];
         int16_t* column = SoundBlock.MixBuffer + v;
         if (voice.SampleData == nullptr || voice.SampleSize == 0 ||
-            Player.VoiceEnabled[v].load() == 0)
+            Player.VoiceEnabled[v].load() == 0) {
             ClearColumn(column, 0, frames);
-        else
+        } else {
             MixColumn(voice, column, frames);
+        }
     }
 }
 
@@ -163,22 +168,25 @@ void CombineVoices() {
     const bool mixing = Player.StereoMixing.load() != 0;
 
     if (!Player.StereoOutput) {
-        if (Player.WideOutput)
+        if (Player.WideOutput) {
             CombineMono16(groups, outWords, frames);
-        else
+        } else {
             CombineMono8(groups, out, frames);
+        }
     } else if (Player.WideOutput) {
-        if (mixing)
+        if (mixing) {
             CombineStereo16Mixed(groups, outWords, frames);
-        else
+        } else {
             CombineStereo16(groups, outWords, frames);
+        }
     } else {
         const bool leftFirst = EightBitStereoLeftFirst();
         if (mixing) {
-            if (leftFirst)
+            if (leftFirst) {
                 CombineStereo8Mixed<true>(groups, out, frames);
-            else
+            } else {
                 CombineStereo8Mixed<false>(groups, out, frames);
+            }
         } else if (leftFirst) {
             CombineStereo8<true>(groups, out, frames);
         } else {

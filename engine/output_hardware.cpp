@@ -30,8 +30,9 @@ constexpr OutputHardware NoHardware = {
 OutputHardware Installed = NoHardware;
 
 template <typename Routine> void Fill(Routine& entry, Routine fallback) {
-    if (entry == nullptr)
+    if (entry == nullptr) {
         entry = fallback;
+    }
 }
 
 } // namespace

@@ -21,8 +21,9 @@ uint8_t* SoundBlockBytesStart() {
 
 void SaveVectors() {
     SavedTimerVector = GetInterruptVector(TimerVector);
-    if (SbConfig.IrqCode != 0)
+    if (SbConfig.IrqCode != 0) {
         SavedCardVector = GetInterruptVector(uint8_t(SbConfig.IrqCode + 8));
+    }
 }
 
 // Returns once BlockParity has changed. Halting lets the machine serve the interrupts that
@@ -39,10 +40,11 @@ void ResetDspForOutput() {
 }
 
 void StartDevice(PlayDevice device) {
-    if (DeviceForm(device).Dma)
+    if (DeviceForm(device).Dma) {
         StartDmaDevice(device);
-    else
+    } else {
         StartTimerDevice(device);
+    }
 }
 
 constexpr OutputHardware PcHardware = {

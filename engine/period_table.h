@@ -87,8 +87,9 @@ constexpr std::array<std::array<uint16_t, NoteCount>, FinetuneRows> PeriodTable 
 constexpr int FindNoteIndex(int finetune, uint16_t period) {
     const std::array<uint16_t, NoteCount>& row = PeriodTable[finetune & 0x0F];
     for (int note = 0; note < NoteCount; ++note) {
-        if (row[note] <= period)
+        if (row[note] <= period) {
             return note;
+        }
     }
     return HighestNote;
 }

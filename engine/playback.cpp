@@ -17,18 +17,21 @@ void StartSelectedDevice(const OutputHardware& hw) {
     Player.DmaDriven = form.Dma;
     Player.StereoOutput = form.Stereo;
     Player.WideOutput = form.Wide;
-    if (form.Dma)
+    if (form.Dma) {
         Player.StopRequest = 0;
+    }
     hw.StartDevice(PlayDevice(device));
-    if (!form.Dma)
+    if (!form.Dma) {
         hw.SetTimerDivisor(Player.TimerDivisor);
+    }
 }
 
 } // namespace
 
 void InitEngine() {
-    for (std::atomic<uint8_t>& enabled : Player.VoiceEnabled)
+    for (std::atomic<uint8_t>& enabled : Player.VoiceEnabled) {
         enabled = 1;
+    }
     PlaceSoundBlock(DefaultSoundBlockAddress);
     Player.Playing = 0;
     Player.TickCounter = 0;
@@ -38,8 +41,9 @@ void InitEngine() {
 
 void StartSong() {
     const OutputHardware& hw = Hardware();
-    if (Player.Playing)
+    if (Player.Playing) {
         StopPlayback();
+    }
 
     hw.HoldCpu();
     hw.SaveVectors();
@@ -55,8 +59,9 @@ void StartSong() {
 }
 
 void ResumePlayback() {
-    if (Player.Playing)
+    if (Player.Playing) {
         StopPlayback();
+    }
     Hardware().HoldCpu();
     SoundBlock.WriteHalf = SoundBlock.Half1;
     Hardware().ReleaseCpu();
@@ -88,8 +93,9 @@ void StartOutput() {
     const uint8_t device = Player.Device.load();
     ResetOutputHalves();
     FillSoundBlock(SilenceByte(device));
-    if (SbConfig.Dsp16Bit)
+    if (SbConfig.Dsp16Bit) {
         hw.ResetDsp();
+    }
 
     // With no time constant in use yet, the rate always counts as changed, so a Sound Blaster
     // device re-arms at its first interrupt; the timer is programmed by the device start.
@@ -111,18 +117,21 @@ void StopPlayback() {
     const uint8_t device = Player.Device.load();
     const bool dmaDevice = DeviceForm(device).Dma != 0;
 
-    if (dmaDevice)
+    if (dmaDevice) {
         hw.StopDmaDevice(device == DeviceSoundBlasterPro);
+    }
     hw.HoldCpu();
-    if (!dmaDevice)
+    if (!dmaDevice) {
         hw.StopTimerDevice();
+    }
     // The clock was only kept approximately while the timer ran at the mixing rate; it is
     // set again after every device alike.
     hw.ResyncClock();
-    if (device == DevicePcSpeaker)
+    if (device == DevicePcSpeaker) {
         hw.SpeakerOff();
-    else if (device == DeviceAdlib)
+    } else if (device == DeviceAdlib) {
         hw.SilenceFm();
+    }
     Player.Playing = 0;
     hw.ReleaseCpu();
 }

@@ -24,8 +24,8 @@ enum PlayDevice : uint8_t {
 constexpr int PlayDeviceCount = 11;
 
 constexpr uint16_t DefaultMixRate = 18000;
-constexpr uint16_t FirstBlockLength = 32;  // before the first rate is set
-constexpr int MaxBlockLength = 920;        // frames the buffers hold
+constexpr uint16_t FirstBlockLength = 32; // before the first rate is set
+constexpr int MaxBlockLength = 920;       // frames the buffers hold
 constexpr int TicksPerSecond = 50;
 
 struct PlayerState {
@@ -33,7 +33,7 @@ struct PlayerState {
     uint8_t Playing = 0;
     uint8_t Speed = 6;
     uint8_t TickCountdown = 6;
-    std::atomic<uint8_t> SongEnded{1};  // written by the interrupt, read by the main loop
+    std::atomic<uint8_t> SongEnded{1}; // written by the interrupt, read by the main loop
     uint8_t LoopSong = 0;
     uint8_t AllowBackwardJumps = 0;
     uint8_t OrderPos = 0;
@@ -43,15 +43,15 @@ struct PlayerState {
     uint32_t RowAddress = 0;
     uint8_t PatternDelay = 0;
     uint8_t JumpPending = 0;
-    std::atomic<uint32_t> TickCounter{0};  // written by the interrupt, shown by the main loop
-    std::array<std::atomic<uint8_t>, 4> VoiceEnabled{1, 1, 1, 1};  // written by the main loop
+    std::atomic<uint32_t> TickCounter{0}; // written by the interrupt, shown by the main loop
+    std::array<std::atomic<uint8_t>, 4> VoiceEnabled{1, 1, 1, 1}; // written by the main loop
 
     // Mixer.
     uint16_t BlockLength = FirstBlockLength;
     uint8_t StereoOutput = 0;
     uint8_t WideOutput = 0;
-    std::atomic<uint8_t> StereoMixing{0};  // option, written by the main loop
-    std::atomic<uint8_t> BlockParity{0};   // written by the interrupt, waited on by the main loop
+    std::atomic<uint8_t> StereoMixing{0}; // option, written by the main loop
+    std::atomic<uint8_t> BlockParity{0};  // written by the interrupt, waited on by the main loop
 
     // Output side.
     std::atomic<uint8_t> Device{DevicePcSpeaker};
@@ -60,15 +60,15 @@ struct PlayerState {
     uint32_t StepConstant = 0;
     uint16_t SamplesLeft = 0;
     uint16_t TimeConstant = 0;
-    uint16_t TimeConstant16 = 0;     // last T16, devices 1..4 with a 16-bit DSP or device 1
-    uint16_t TimeConstant16Pro = 0;  // last T16P, device 2 without a 16-bit DSP
+    uint16_t TimeConstant16 = 0;    // last T16, devices 1..4 with a 16-bit DSP or device 1
+    uint16_t TimeConstant16Pro = 0; // last T16P, device 2 without a 16-bit DSP
     uint16_t TimerDivisor = 0;
     std::atomic<uint8_t> DspReprogram{0};
     std::atomic<uint8_t> StopRequest{0};
     std::atomic<uint8_t> StopAck{0};
     uint8_t RateLive = 0;
     std::atomic<uint8_t> BlockReady{1};
-    std::atomic<uint8_t> FrameTicks{0};  // raised by the interrupt, cleared by the main loop
+    std::atomic<uint8_t> FrameTicks{0}; // raised by the interrupt, cleared by the main loop
     uint16_t ChainAccumulator = 0;
     std::atomic<uint8_t> OutFilter{0};
     std::atomic<uint8_t> FilterToggleRequest{0};

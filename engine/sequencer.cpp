@@ -46,10 +46,12 @@ void TakeSample(Voice& voice, uint8_t index) {
 
     uint16_t loopStart = header.LoopStart;
     uint16_t loopEnd = std::min(header.LoopEnd, size);
-    if (loopEnd != 0 && loopStart >= loopEnd)
+    if (loopEnd != 0 && loopStart >= loopEnd) {
         loopEnd = 0; // Quirk: starts at or past its end, or past the data: plays once
-    if (loopStart >= size)
+    }
+    if (loopStart >= size) {
         loopStart = 0; // Quirk: the invert loop still works at LoopStart when nothing loops
+    }
     voice.LoopStart = loopStart;
     voice.InvertPos = loopStart;
     voice.LoopEnd = loopEnd;
@@ -62,8 +64,9 @@ void ReadPatternRow() {
     // Quirk: a pattern that was never loaded reads as empty cells.
     const std::span<const uint8_t> row = PatternRow(
         int(RowJustRead / PatternSize), int((RowJustRead & RowInPatternMask) / RowBytes));
-    for (int v = 0; v < VoiceCount; ++v)
+    for (int v = 0; v < VoiceCount; ++v) {
         ReadRow(Voices[v], row.empty() ? Cell{} : DecodeCell(row.data() + v * CellBytes));
+    }
 }
 
 // Quirk: a delayed row holds RowAddress (and a jump taken on it) until its last row period
@@ -74,16 +77,18 @@ void AdvanceRow() {
     PlayerState& player = Player;
     if (player.PatternDelay != 0) {
         --player.PatternDelay;
-        if (player.PatternDelay != 0)
+        if (player.PatternDelay != 0) {
             return; // the delayed row lasts another row period
+        }
     }
     if (player.JumpPending != 0) {
         player.JumpPending = 0; // the jump has placed RowAddress already
         return;
     }
     player.RowAddress += RowBytes;
-    if ((player.RowAddress & RowInPatternMask) == 0)
+    if ((player.RowAddress & RowInPatternMask) == 0) {
         NextPosition(); // row 63 was left
+    }
 }
 
 } // namespace
@@ -99,8 +104,9 @@ Cell DecodeCell(const uint8_t* bytes) {
 }
 
 uint16_t PeriodToStep(uint16_t period) {
-    if (period == 0)
+    if (period == 0) {
         return 0;
+    }
     const uint32_t constant = Player.StepConstant;
     const uint32_t quotient = constant / period;
     const uint32_t remainder = constant % period;
@@ -120,8 +126,9 @@ void ResetSongState() {
     player.JumpPending = 0;
     player.PatternDelay = 0;
     Voices.fill(Voice{});
-    for (std::atomic<uint8_t>& enabled : player.VoiceEnabled)
+    for (std::atomic<uint8_t>& enabled : player.VoiceEnabled) {
         enabled = 1;
+    }
     player.OrderPos = 0;
     SongLengthPlayed = std::min<uint8_t>(LoadedModule.SongLength, OrderEntries);
     player.RowAddress = PatternStart(0);
@@ -131,33 +138,38 @@ void ResetSongState() {
 void PlayerTick() {
     PlayerState& player = Player;
     if (--player.TickCountdown != 0) {
-        for (Voice& voice : Voices)
+        for (Voice& voice : Voices) {
             RunOtherTickEffects(voice);
+        }
         return;
     }
     // The row tick; effects recognise it by TickCountdown = Speed.
     player.TickCountdown = player.Speed;
     if (player.PatternDelay != 0) {
         // An extra period of a delayed row: nothing is read, the other-ticks effects run.
-        for (Voice& voice : Voices)
+        for (Voice& voice : Voices) {
             RunOtherTickEffects(voice);
+        }
     } else {
         ReadPatternRow();
-        for (Voice& voice : Voices)
+        for (Voice& voice : Voices) {
             RunRowTickEffects(voice);
+        }
     }
     AdvanceRow();
 }
 
 void ReadRow(Voice& voice, const Cell& cell) {
-    if (cell.Sample != 0)
+    if (cell.Sample != 0) {
         TakeSample(voice, uint8_t(cell.Sample - 1));
+    }
     // Quirk: position is left alone, so a sample number without a note switches the sounding
     // voice.
     voice.Command = cell.Command;
     voice.Param = cell.Param;
-    if (cell.Period == 0)
+    if (cell.Period == 0) {
         return;
+    }
 
     const auto command = EffectCommand(cell.Command);
     const auto extended = ExtendedCommand(cell.Param >> 4);
@@ -177,12 +189,15 @@ void ReadRow(Voice& voice, const Cell& cell) {
     voice.PosFraction = 0;
     voice.Period = voice.Finetune == 0 ? cell.Period
                                        : PeriodTable[voice.Finetune][FindNoteIndex(0, cell.Period)];
-    if (command == EffectCommand::Extended && extended == ExtendedCommand::NoteDelay)
+    if (command == EffectCommand::Extended && extended == ExtendedCommand::NoteDelay) {
         return; // the note delay computes the step when the note starts
-    if ((voice.WaveControl & KeepVibratoPosition) == 0)
+    }
+    if ((voice.WaveControl & KeepVibratoPosition) == 0) {
         voice.VibratoPos = 0;
-    if ((voice.WaveControl & KeepTremoloPosition) == 0)
+    }
+    if ((voice.WaveControl & KeepTremoloPosition) == 0) {
         voice.TremoloPos = 0;
+    }
     voice.Step = PeriodToStep(voice.Period);
     voice.PosFraction = 0;
 }
@@ -218,14 +233,16 @@ void SkipToPreviousPosition() {
 void PositionJump(Voice& voice) {
     PlayerState& player = Player;
     // Quirk: only the first Bxx or Dxx of a row jumps; later ones on the same row are ignored.
-    if (player.JumpPending != 0)
+    if (player.JumpPending != 0) {
         return;
+    }
     // Quirk: the timing scan marks the jump with which the song ends by the sign of the entry
     // after its position; without either option that jump ends the song, and is still taken.
     const int following = player.OrderPos + 1;
     if (following < PositionTicksEntries && PositionTicks[following] < 0 &&
-        player.AllowBackwardJumps == 0 && player.LoopSong == 0)
+        player.AllowBackwardJumps == 0 && player.LoopSong == 0) {
         player.SongEnded = 1;
+    }
     player.OrderPos = uint8_t(voice.Param - 1); // NextPosition adds the 1 back
     NextPosition();
     voice.Command = 0;
@@ -235,8 +252,9 @@ void PositionJump(Voice& voice) {
 
 void PatternBreak(Voice& voice) {
     PlayerState& player = Player;
-    if (player.JumpPending != 0)
+    if (player.JumpPending != 0) {
         return;
+    }
     NextPosition();
     // Quirk: the parameter is a plain row number, and beyond the last row no jump is marked, so
     // this tick's advance still moves one row on and the next position starts at its row 1.

@@ -56,15 +56,18 @@ bool DspRead(uint8_t& value) {
 
 bool DspReset() {
     PortOut(SbConfig.ResetPort, 1);
-    for (int i = 0; i < ResetPulseReads; ++i)
+    for (int i = 0; i < ResetPulseReads; ++i) {
         PortIn(SbConfig.ResetPort);
+    }
     PortOut(SbConfig.ResetPort, 0);
     for (int i = 0; i < DspResetReads; ++i) {
         uint8_t byte = 0;
-        if (!DspRead(byte))
+        if (!DspRead(byte)) {
             return false; // no byte at all: nothing more will come
-        if (byte == DspReadyByte)
+        }
+        if (byte == DspReadyByte) {
             return true;
+        }
     }
     return false;
 }
@@ -122,7 +125,8 @@ void MixerToggleFilter() {
 }
 
 void SendEndOfInterrupt() {
-    if (SbConfig.IrqCode == Line10Code)
+    if (SbConfig.IrqCode == Line10Code) {
         PortOut(SecondPicCommand, EndOfInterrupt);
+    }
     PortOut(FirstPicCommand, EndOfInterrupt);
 }

@@ -52,8 +52,9 @@ uint8_t AdlibLevel = AdlibStartLevel;
 // and at the end of the output area it goes back to its start so that it never leaves the
 // sound block.
 template <uint16_t Bytes> const uint8_t* TakeFrame() {
-    if (SoundBlock.PlayPosition > OutputAreaBytes - Bytes)
+    if (SoundBlock.PlayPosition > OutputAreaBytes - Bytes) {
         SoundBlock.PlayPosition = 0;
+    }
     const uint8_t* frame = SoundBlock.OutputArea + SoundBlock.PlayPosition;
     SoundBlock.PlayPosition = uint16_t(SoundBlock.PlayPosition + Bytes);
     return frame;
@@ -157,16 +158,19 @@ uint16_t ReadChannel0() {
 } // namespace
 
 void ReadPrinterPorts() {
-    if (const uint16_t first = BiosPrinterPort(0); first != 0)
+    if (const uint16_t first = BiosPrinterPort(0); first != 0) {
         LptPortA = first;
-    if (const uint16_t second = BiosPrinterPort(1); second != 0)
+    }
+    if (const uint16_t second = BiosPrinterPort(1); second != 0) {
         LptPortB = second;
+    }
 }
 
 void StartTimerDevice(PlayDevice device) {
     const InterruptHandler handler = HandlerOf(device);
-    if (handler == nullptr)
+    if (handler == nullptr) {
         return;
+    }
     SetInterruptVector(TimerVector, handler);
     if (device == DevicePcSpeaker) {
         SpeakerOn();
@@ -178,8 +182,9 @@ void StartTimerDevice(PlayDevice device) {
 
 void StopTimerDevice() {
     SetTimerDivisor(0);
-    if (SavedTimerVector != nullptr)
+    if (SavedTimerVector != nullptr) {
         SetInterruptVector(TimerVector, SavedTimerVector);
+    }
 }
 
 void SetTimerDivisor(uint16_t divisor) {
@@ -206,11 +211,13 @@ void SpeakerOff() {
 
 void FmWrite(uint8_t reg, uint8_t value) {
     PortOut(FmAddressPort, reg);
-    for (int i = 0; i < FmAddressSettleReads; ++i)
+    for (int i = 0; i < FmAddressSettleReads; ++i) {
         PortIn(FmAddressPort);
+    }
     PortOut(FmDataPort, value);
-    for (int i = 0; i < FmDataSettleReads; ++i)
+    for (int i = 0; i < FmDataSettleReads; ++i) {
         PortIn(FmAddressPort);
+    }
 }
 
 void SilenceFm() {
@@ -241,8 +248,9 @@ void SetUpFm() {
     const uint16_t first = ReadChannel0();
     for (int reading = 0; reading < FmSineReadings; ++reading) {
         // Counted modulo 65536: the count wraps at the end of each half period.
-        if (uint16_t(first - ReadChannel0()) >= FmSineCounts)
+        if (uint16_t(first - ReadChannel0()) >= FmSineCounts) {
             break;
+        }
     }
     FmWrite(0xB0, 0x20); // still keyed on, frequency 0: the sine stops where it is
     FmWrite(0xA0, 0x00);
@@ -255,8 +263,9 @@ void SetUpFm() {
 void ChainTimer() {
     const uint16_t before = Player.ChainAccumulator;
     Player.ChainAccumulator = uint16_t(before + ChainStep);
-    if (Player.ChainAccumulator >= before || SavedTimerVector == nullptr)
+    if (Player.ChainAccumulator >= before || SavedTimerVector == nullptr) {
         return;
+    }
     // As the timer's own interrupt would call it: with interrupts disabled for its run, and
     // back on afterwards, as the block end had them.
     DisableInterrupts();

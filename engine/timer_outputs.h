@@ -37,8 +37,9 @@ struct Run {
 template <size_t N> constexpr std::array<uint8_t, 256> Expand(const std::array<Run, N>& runs) {
     std::array<uint8_t, 256> table{};
     for (const Run& run : runs) {
-        for (int i = run.First; i <= run.Last; ++i)
+        for (int i = run.First; i <= run.Last; ++i) {
             table[i] = uint8_t(run.Value + run.Step * (i - run.First));
+        }
     }
     return table;
 }
@@ -47,8 +48,9 @@ template <size_t N> constexpr std::array<uint8_t, 256> Expand(const std::array<R
 template <size_t N> constexpr bool CoverAll(const std::array<Run, N>& runs) {
     int next = 0;
     for (const Run& run : runs) {
-        if (run.First != next || run.Last < run.First)
+        if (run.First != next || run.Last < run.First) {
             return false;
+        }
         next = run.Last + 1;
     }
     return next == 256;

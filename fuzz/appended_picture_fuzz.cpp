@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = WriteScratchFile("picture", data, size);
     AppendedDataPath = path;
     std::array<uint8_t, PicturePaletteBytes> palette{};
-    if (LoadAppendedPicture(palette) && Video.Mode != LinearMode)
+    if (LoadAppendedPicture(palette) && Video.Mode != LinearMode) {
         __builtin_trap();
+    }
 
     const size_t destinationSize = size > 0 ? data[0] * 4u : 0;
     std::vector<uint8_t> destination(destinationSize, 0xEE);

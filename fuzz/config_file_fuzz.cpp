@@ -14,10 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool taken = ReadConfigFileAt(path, palette);
     const bool sound =
         size >= ConfigFileBytes && std::equal(ConfigHeader.begin(), ConfigHeader.end(), data + 1);
-    if (taken != sound)
+    if (taken != sound) {
         __builtin_trap();
+    }
     if (taken ? !std::equal(palette.begin(), palette.end(), data + ConfigPaletteOffset)
-              : palette != DefaultPalette)
+              : palette != DefaultPalette) {
         __builtin_trap();
+    }
     return 0;
 }

@@ -17,10 +17,12 @@ void ReadEveryLine(const HelpPage& page) {
     for (size_t lines = 0;; ++lines) {
         const HelpLine line = NextHelpLine(page, position);
         if (line.Text.size() > LongestHelpLine || position > page.Text.size() + 1 ||
-            lines > page.Text.size())
+            lines > page.Text.size()) {
             __builtin_trap();
-        if (line.EndOfPage)
+        }
+        if (line.EndOfPage) {
             return;
+        }
     }
 }
 
@@ -29,20 +31,26 @@ void ReadEveryLine(const HelpPage& page) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = WriteScratchFile("help", data, size);
     HelpStore = {};
-    if (!LoadHelpStore(path))
+    if (!LoadHelpStore(path)) {
         return 0;
-    if (HelpStore.Pages.empty())
+    }
+    if (HelpStore.Pages.empty()) {
         __builtin_trap();
-    for (const HelpPage& page : HelpStore.Pages)
+    }
+    for (const HelpPage& page : HelpStore.Pages) {
         ReadEveryLine(page);
-    while (!AtLastHelpPage())
+    }
+    while (!AtLastHelpPage()) {
         NextHelpPage();
-    while (!AtFirstHelpPage())
+    }
+    while (!AtFirstHelpPage()) {
         PreviousHelpPage();
+    }
     // The raw bytes read as a page, rules or not, stay inside it too.
     uint16_t position = 1;
     const HelpPage raw = {std::vector<uint8_t>(data, data + std::min<size_t>(size, 4096))};
-    for (size_t lines = 0; lines <= raw.Text.size() && !NextHelpLine(raw, position).EndOfPage;)
+    for (size_t lines = 0; lines <= raw.Text.size() && !NextHelpLine(raw, position).EndOfPage;) {
         ++lines;
+    }
     return 0;
 }

@@ -21,17 +21,22 @@ unsigned TouchEverything() {
     unsigned sum = 0;
     const Module& song = LoadedModule;
     for (int i = 0; i < MaxSamples; ++i) {
-        for (const int8_t value : SampleData(i))
+        for (const int8_t value : SampleData(i)) {
             sum += uint8_t(value);
+        }
         const SampleHeader& header = song.Samples[i];
         // A converted description never claims more data than exists, past what was read.
-        if (song.DescriptionsConverted && header.LoopEnd != 0 && header.LoopEnd > header.Length)
+        if (song.DescriptionsConverted && header.LoopEnd != 0 && header.LoopEnd > header.Length) {
             __builtin_trap();
+        }
     }
-    for (const uint8_t pattern : song.Orders)
-        for (int row = 0; row < PatternRows; ++row)
-            for (const uint8_t byte : PatternRow(pattern, row))
+    for (const uint8_t pattern : song.Orders) {
+        for (int row = 0; row < PatternRows; ++row) {
+            for (const uint8_t byte : PatternRow(pattern, row)) {
                 sum += byte;
+            }
+        }
+    }
     return sum;
 }
 
@@ -46,8 +51,9 @@ void PlaySomeTicks(const uint8_t* data, size_t size) {
     Player.LoopSong = choice >> 7;
     InitEngine();
     StartSong();
-    for (int block = 0; block < PlayedBlocks && !Player.SongEnded; ++block)
+    for (int block = 0; block < PlayedBlocks && !Player.SongEnded; ++block) {
         BlockEnd();
+    }
     StopPlayback();
 }
 
@@ -66,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr int64_t LongestRowTicks = 31 * 16; // speed 31 with a delay of 15 periods
     const int64_t total = SongTotalTicks();
     if (LoadedModule.SongLength > OrderEntries ||
-        std::abs(total) > MaxScannedRows * LongestRowTicks)
+        std::abs(total) > MaxScannedRows * LongestRowTicks) {
         __builtin_trap();
+    }
     PlaySomeTicks(data, size);
     FreeModule();
 

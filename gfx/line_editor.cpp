@@ -3,8 +3,8 @@
 #include "gfx/graphics_state.h"
 #include "gfx/primitives.h"
 #include "gfx/text.h"
-#include "platform/host/display.h"
 #include "platform/dos/keyboard.h"
+#include "platform/host/display.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,8 +6,8 @@
 
 #include "engine/sound_blaster_io.h"
 #include "modules/sound_blaster_config.h"
-#include "platform/machine/machine.h"
 #include "platform/dos/video_memory.h"
+#include "platform/machine/machine.h"
 
 namespace {
 
@@ -33,8 +33,9 @@ std::atomic<uint8_t> InterruptedCode{0};
 std::atomic<uint8_t> TransferDone{0};
 
 void AcknowledgeAt(uint8_t irqCode) {
-    if (irqCode == Line10Code)
+    if (irqCode == Line10Code) {
         PortOut(SecondPicCommand, EndOfInterrupt);
+    }
     PortOut(FirstPicCommand, EndOfInterrupt);
     PortIn(SbConfig.StatusPort);
 }
@@ -86,11 +87,13 @@ bool FindBasePort() {
         HaltUntilInterrupt();
         PortOut(SbConfig.ResetPort, 0);
         for (int poll = 0; poll < ReadyPolls && last != DspReadyByte; ++poll) {
-            if ((PortIn(SbConfig.StatusPort) & StatusReady) != 0)
+            if ((PortIn(SbConfig.StatusPort) & StatusReady) != 0) {
                 last = PortIn(SbConfig.ReadPort);
+            }
         }
-        if (last != DspReadyByte)
+        if (last != DspReadyByte) {
             MovePorts(PortStep);
+        }
     }
     return last == DspReadyByte;
 }
@@ -133,11 +136,13 @@ bool FindInterruptLine() {
     DspWrite(0x80); // silence, one sample, then the interrupt
     DspWrite(0x00);
     DspWrite(0x00);
-    for (int halt = 0; halt < IrqProbeHalts && InterruptedCode.load() == 0; ++halt)
+    for (int halt = 0; halt < IrqProbeHalts && InterruptedCode.load() == 0; ++halt) {
         HaltUntilInterrupt();
+    }
 
-    for (size_t i = 0; i < ProbedLines.size(); ++i)
+    for (size_t i = 0; i < ProbedLines.size(); ++i) {
         SetInterruptVector(VectorOf(ProbedLines[i].Code), saved[i]);
+    }
     PortOut(FirstPicMask, firstMask);
     PortOut(SecondPicMask, secondMask);
     SbConfig.IrqCode = InterruptedCode.load();
@@ -149,8 +154,9 @@ bool ReadDspVersion() {
 }
 
 void WaitForTransfer() {
-    for (int halt = 0; halt < DmaProbeHalts && TransferDone.load() == 0; ++halt)
+    for (int halt = 0; halt < DmaProbeHalts && TransferDone.load() == 0; ++halt) {
         HaltUntilInterrupt();
+    }
 }
 
 constexpr uint8_t Dma8PagePortOf(uint8_t channel) {
@@ -177,8 +183,9 @@ bool FindDma8Channel() {
 
     TransferDone = 0;
     for (const uint8_t channel : {0, 1, 3}) {
-        if (TransferDone.load() != 0)
+        if (TransferDone.load() != 0) {
             break;
+        }
         SbConfig.Dma8Channel = channel;
         TransferDone = 0;
         PortOut(0x0A, uint8_t(channel | 4));    // mask
@@ -193,8 +200,9 @@ bool FindDma8Channel() {
 
     IrqMask();
     SetInterruptVector(VectorOf(SbConfig.IrqCode), saved);
-    if (TransferDone.load() == 0)
+    if (TransferDone.load() == 0) {
         return false;
+    }
     SbConfig.Dma8PagePort = Dma8PagePortOf(SbConfig.Dma8Channel);
     return true;
 }
@@ -217,8 +225,9 @@ void FindDma16Channel() {
 
     TransferDone = 0;
     for (const uint8_t index : {1, 2, 3}) {
-        if (TransferDone.load() != 0)
+        if (TransferDone.load() != 0) {
             break;
+        }
         SbConfig.Dma16Index = index;
         PortOut(0xD4, uint8_t(index | 4));
         PortOut(0xD8, 0);
@@ -233,11 +242,13 @@ void FindDma16Channel() {
     IrqMask();
     SetInterruptVector(VectorOf(SbConfig.IrqCode), saved);
     SbConfig.StatusPort -= 1;
-    if (TransferDone.load() == 0)
+    if (TransferDone.load() == 0) {
         SbConfig.Dsp16Bit = false; // used as an 8-bit card
+    }
     SbConfig.Dma16PagePort = Dma16PagePortOf(SbConfig.Dma16Index);
-    if (SbConfig.Dsp16Bit)
+    if (SbConfig.Dsp16Bit) {
         DspReset(); // ends the auto-initialised transfer of the probe
+    }
 }
 
 } // namespace
@@ -245,8 +256,9 @@ void FindDma16Channel() {
 DetectionResult DetectSoundBlaster() {
     SbConfig = SoundBlasterConfig{};
 
-    if (!FindBasePort())
+    if (!FindBasePort()) {
         return DetectionResult::NoCard;
+    }
 
     SbConfig.HasProMixer = ProMixerAnswers();
 
@@ -272,8 +284,9 @@ DetectionResult DetectSoundBlaster() {
 
     SbConfig.Dma16Index = 1;
     SbConfig.Dma16PagePort = 0x8B;
-    if (SbConfig.Dsp16Bit)
+    if (SbConfig.Dsp16Bit) {
         FindDma16Channel();
+    }
 
     SbConfig.SbPresent = true;
     return DetectionResult::CardFound;

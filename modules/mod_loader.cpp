@@ -58,10 +58,12 @@ void StoreRawDescription(SampleHeader& header, const uint8_t* raw) {
 void StoreHeader(const uint8_t* header, int samples, size_t orderOffset) {
     Module& song = LoadedModule;
     std::memcpy(song.Title.data(), header, TitleBytes);
-    for (int i = 0; i < samples; ++i)
+    for (int i = 0; i < samples; ++i) {
         StoreRawDescription(song.Samples[i], header + DescriptionsOffset + i * DescriptionBytes);
-    for (int i = samples; i < MaxSamples; ++i)
+    }
+    for (int i = samples; i < MaxSamples; ++i) {
         song.Samples[i] = SampleHeader{};
+    }
     song.SongLength = header[orderOffset];
     song.RestartByte = header[orderOffset + 1];
     std::memcpy(song.Orders.data(), header + orderOffset + 2, OrderEntries);
@@ -78,27 +80,31 @@ uint32_t ConvertDescription(SampleHeader& header) {
     std::swap(header.Volume, header.Finetune);
     header.LoopStart = uint16_t(ByteSwapped(header.LoopStart) * 2);
     header.LoopEnd = uint16_t(ByteSwapped(header.LoopEnd) * 2 + header.LoopStart); // wraps
-    if (header.LoopEnd <= ShortestLoopEnd)
+    if (header.LoopEnd <= ShortestLoopEnd) {
         header.LoopEnd = 0;
+    }
 
     // Quirk: the start is carried signed through both repairs: when it lies beyond the end, the
     // first repair may take it below zero and the second brings it back to 0.
     const int32_t length = header.Length;
     int32_t loopStart = header.LoopStart;
-    if (loopStart > length)
+    if (loopStart > length) {
         loopStart = length - header.LoopEnd + loopStart;
+    }
     if (header.LoopEnd > length) {
         loopStart = length - header.LoopEnd + loopStart;
         header.LoopEnd = header.Length;
-        if (loopStart < 0)
+        if (loopStart < 0) {
             loopStart = 0;
+        }
     }
     header.LoopStart = uint16_t(loopStart);
     // Quirk: a loop of no length (a loop-length word of 0) ends at its start, and one whose end
     // wrapped past 65,535 bytes before it; neither can be played (the first would hold one
     // byte for ever), so the sample plays once.
-    if (header.LoopEnd != 0 && header.LoopStart >= header.LoopEnd)
+    if (header.LoopEnd != 0 && header.LoopStart >= header.LoopEnd) {
         header.LoopEnd = 0;
+    }
     return fileBytes;
 }
 
@@ -108,11 +114,13 @@ bool ReadSampleData(std::FILE* file, const std::array<uint32_t, MaxSamples>& fil
     Module& song = LoadedModule;
     for (int i = 0; i < song.SampleCount; ++i) {
         const uint16_t length = song.Samples[i].Length;
-        if (length == 0)
+        if (length == 0) {
             continue; // takes no room in the file
+        }
         song.LoadError = LoadNotEnoughMemory;
-        if (LargestFreeBlock() < length)
+        if (LargestFreeBlock() < length) {
             return false;
+        }
         std::vector<int8_t>& buffer = song.SampleBuffers[i];
         buffer.resize(length);
         song.LoadError = LoadSampleRead;
@@ -120,8 +128,9 @@ bool ReadSampleData(std::FILE* file, const std::array<uint32_t, MaxSamples>& fil
             buffer = {};
             return false;
         }
-        if (fileBytes[i] > length && std::fseek(file, long(fileBytes[i] - length), SEEK_CUR) != 0)
+        if (fileBytes[i] > length && std::fseek(file, long(fileBytes[i] - length), SEEK_CUR) != 0) {
             return false;
+        }
     }
     return true;
 }
@@ -129,37 +138,43 @@ bool ReadSampleData(std::FILE* file, const std::array<uint32_t, MaxSamples>& fil
 } // namespace
 
 std::span<const int8_t> SampleData(int sample) {
-    if (sample < 0 || sample >= MaxSamples)
+    if (sample < 0 || sample >= MaxSamples) {
         return {};
+    }
     return LoadedModule.SampleBuffers[sample];
 }
 
 std::span<int8_t> MutableSampleData(int sample) {
-    if (sample < 0 || sample >= MaxSamples)
+    if (sample < 0 || sample >= MaxSamples) {
         return {};
+    }
     return LoadedModule.SampleBuffers[sample];
 }
 
 std::span<const uint8_t> PatternRow(int pattern, int row) {
     const std::vector<uint8_t>& data = LoadedModule.PatternData;
-    if (pattern < 0 || row < 0 || row >= PatternRows)
+    if (pattern < 0 || row < 0 || row >= PatternRows) {
         return {};
+    }
     const size_t offset = size_t(pattern) * PatternSize + size_t(row) * RowBytes;
-    if (offset + RowBytes > data.size())
+    if (offset + RowBytes > data.size()) {
         return {};
+    }
     return std::span<const uint8_t>(data).subspan(offset, RowBytes);
 }
 
 void LoadModule(std::string_view path) {
     Module& song = LoadedModule;
-    for (std::vector<int8_t>& buffer : song.SampleBuffers)
+    for (std::vector<int8_t>& buffer : song.SampleBuffers) {
         buffer = {};
+    }
     song.DescriptionsConverted = false;
 
     song.LoadError = LoadFileNotFound;
     File file(std::fopen(std::string(path).c_str(), "rb"));
-    if (!file)
+    if (!file) {
         return;
+    }
 
     // The tag decides the format; any other four bytes there mean the old 15-sample form.
     std::array<uint8_t, 4> tag{};
@@ -191,28 +206,33 @@ void LoadModule(std::string_view path) {
     song.PatternCount = uint16_t(*std::max_element(song.Orders.begin(), song.Orders.end()) + 1);
     song.LoadError = LoadNotEnoughMemory;
     song.PatternBytes = song.PatternCount * PatternSize;
-    if (LargestFreeBlock() < song.PatternBytes)
+    if (LargestFreeBlock() < song.PatternBytes) {
         return;
+    }
     song.PatternData.assign(song.PatternBytes, 0);
     song.LoadError = LoadDataRead;
-    if (!ReadExactly(file.get(), song.PatternData.data(), song.PatternBytes) || !readsComplete)
+    if (!ReadExactly(file.get(), song.PatternData.data(), song.PatternBytes) || !readsComplete) {
         return;
+    }
 
     std::array<uint32_t, MaxSamples> fileBytes{};
-    for (int i = 0; i < song.SampleCount; ++i)
+    for (int i = 0; i < song.SampleCount; ++i) {
         fileBytes[i] = ConvertDescription(song.Samples[i]);
+    }
     song.DescriptionsConverted = true;
 
-    if (!ReadSampleData(file.get(), fileBytes))
+    if (!ReadSampleData(file.get(), fileBytes)) {
         return;
+    }
     song.LoadError = LoadOk;
     ++song.LoadCount;
 }
 
 void FreeModule() {
     Module& song = LoadedModule;
-    if (song.PatternBytes > 0)
+    if (song.PatternBytes > 0) {
         song.PatternData = {};
+    }
     song.PatternBytes = 0;
     for (int i = 0; i < song.SampleCount; ++i) {
         if (song.Samples[i].Length != 0 && !song.SampleBuffers[i].empty()) {

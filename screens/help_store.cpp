@@ -21,13 +21,16 @@ bool PageIsSound(const HelpPage& page) {
     size_t at = 0;
     while (true) {
         const size_t lineStart = at;
-        while (at < size && page.Text[at] != HelpLineEnd)
+        while (at < size && page.Text[at] != HelpLineEnd) {
             ++at;
-        if (at >= size || at - lineStart > LongestHelpLine)
+        }
+        if (at >= size || at - lineStart > LongestHelpLine) {
             return false;
+        }
         ++at;
-        if (at < size && page.Text[at] == HelpPageEnd)
+        if (at < size && page.Text[at] == HelpPageEnd) {
             return size - (at + 1) <= 1;
+        }
     }
 }
 
@@ -37,18 +40,22 @@ bool ReadPages(const ReadOnlyFile& file, uint64_t offset, std::vector<HelpPage>&
     const uint64_t end = AppendedDataEnd(file);
     while (true) {
         uint8_t word[2];
-        if (offset > end || end - offset < sizeof word || !ReadFileAt(file, offset, word, 2))
+        if (offset > end || end - offset < sizeof word || !ReadFileAt(file, offset, word, 2)) {
             return false;
+        }
         offset += sizeof word;
         const uint16_t length = LittleEndianWord(word);
-        if (length == HelpEndMark)
+        if (length == HelpEndMark) {
             return !pages.empty();
-        if (length > end - offset)
+        }
+        if (length > end - offset) {
             return false;
+        }
         HelpPage page;
         page.Text.resize(length);
-        if (!ReadFileAt(file, offset, page.Text.data(), length) || !PageIsSound(page))
+        if (!ReadFileAt(file, offset, page.Text.data(), length) || !PageIsSound(page)) {
             return false;
+        }
         offset += length;
         pages.push_back(std::move(page));
     }
@@ -61,11 +68,13 @@ const HelpPage NoPage;
 bool LoadHelpStore(std::string_view fileName) {
     ReadOnlyFile file;
     AppendedTrailer trailer;
-    if (!OpenReadOnly(fileName, file) || !ReadAppendedTrailer(file, trailer))
+    if (!OpenReadOnly(fileName, file) || !ReadAppendedTrailer(file, trailer)) {
         return false;
+    }
     std::vector<HelpPage> pages;
-    if (!ReadPages(file, trailer.HelpStoreOffset, pages))
+    if (!ReadPages(file, trailer.HelpStoreOffset, pages)) {
         return false;
+    }
     HelpStore = {std::move(pages), 0};
     return true;
 }
@@ -91,8 +100,9 @@ HelpLine NextHelpLine(const HelpPage& page, uint16_t& position) {
         line.Text += char(text[at] ^ uint8_t(line.Text.size() + HelpLineKey)); // mod 256
         ++at;
     }
-    if (at < text.size() && text[at] == HelpLineEnd)
+    if (at < text.size() && text[at] == HelpLineEnd) {
         ++at;
+    }
     line.EndOfPage = at >= text.size() || text[at] == HelpPageEnd;
     position = uint16_t(std::min<size_t>(at + 1, UINT16_MAX));
     return line;
@@ -104,13 +114,15 @@ const HelpPage& CurrentHelpPage() {
 }
 
 void NextHelpPage() {
-    if (!AtLastHelpPage())
+    if (!AtLastHelpPage()) {
         ++HelpStore.CurrentPage;
+    }
 }
 
 void PreviousHelpPage() {
-    if (!AtFirstHelpPage())
+    if (!AtFirstHelpPage()) {
         --HelpStore.CurrentPage;
+    }
 }
 
 bool AtFirstHelpPage() {

@@ -7,8 +7,9 @@
 Palette ScreenPalette = DefaultPalette;
 
 void LoadPalette(const Palette& palette) {
-    for (int i = 0; i < PaletteColours; ++i)
+    for (int i = 0; i < PaletteColours; ++i) {
         SetDacColour(uint8_t(i), {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]});
+    }
 }
 
 void FillMainScreen(uint8_t colour) {

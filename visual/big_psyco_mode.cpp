@@ -1,7 +1,5 @@
 #include "visual/big_psyco_mode.h"
 
-
-
 #include "gfx/mouse.h"
 #include "platform/dos/memory.h"
 #include "screens/appended_picture.h"

@@ -40,4 +40,3 @@ constexpr int BigScopeBottomLine = 298;
 void DrawVoiceScopes();
 // The main screen's big scope when BigScopeSwitch is on, with BigScopeTrigger.
 void DrawMainBigScope();
-

@@ -1,14 +1,19 @@
 #include "platform/dos/code_page_437.h"
 
 int UnicodeToCp437(char32_t codePoint) {
-    if (codePoint < 0x80)
+    if (codePoint < 0x80) {
         return int(codePoint);
-    for (int i = 0x80; i < 256; ++i)
-        if (Cp437ToUnicode[i] == codePoint)
+    }
+    for (int i = 0x80; i < 256; ++i) {
+        if (Cp437ToUnicode[i] == codePoint) {
             return i;
-    for (int i = 1; i < 0x20; ++i)
-        if (Cp437ToUnicode[i] == codePoint)
+        }
+    }
+    for (int i = 1; i < 0x20; ++i) {
+        if (Cp437ToUnicode[i] == codePoint) {
             return i;
+        }
+    }
     return codePoint == Cp437ToUnicode[0x7F] ? 0x7F : -1;
 }
 

@@ -99,8 +99,8 @@ FindError ErrorFromErrno(int error) {
 // The root is the one directory that is its own parent; comparing the two also catches "/..",
 // "//" and a root reached through a symbolic link.
 bool IsRootDirectory(int directoryFd) {
-    struct stat self {};
-    struct stat parent {};
+    struct stat self{};
+    struct stat parent{};
     if (fstat(directoryFd, &self) != 0 || fstatat(directoryFd, "..", &parent, 0) != 0) {
         return false;
     }
@@ -109,7 +109,7 @@ bool IsRootDirectory(int directoryFd) {
 
 // Fills out for one entry; false for entries a search never returns.
 bool DescribeEntry(int directoryFd, const char* name, FindResult& out) {
-    struct stat info {};
+    struct stat info{};
     // Following links: a link to a module or a directory of modules is used as what it points
     // to. A dangling link fails here and is left out, as it could not be opened anyway.
     if (fstatat(directoryFd, name, &info, 0) != 0) {

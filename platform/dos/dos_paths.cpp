@@ -32,7 +32,7 @@ void WalkComponents(std::string_view text, std::vector<std::string_view>& compon
 }
 
 bool IsExecutableFile(const std::string& path) {
-    struct stat info {};
+    struct stat info{};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            access(path.c_str(), X_OK) == 0;
 }

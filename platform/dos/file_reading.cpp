@@ -15,17 +15,20 @@ bool IsUsableName(std::string_view path) {
 } // namespace
 
 ReadOnlyFile::~ReadOnlyFile() {
-    if (Descriptor >= 0)
+    if (Descriptor >= 0) {
         close(Descriptor);
+    }
 }
 
 bool OpenReadOnly(std::string_view path, ReadOnlyFile& file) {
-    if (file.Descriptor >= 0 || !IsUsableName(path))
+    if (file.Descriptor >= 0 || !IsUsableName(path)) {
         return false;
+    }
     // Not blocking, so that opening a pipe returns at once; fstat then refuses it.
     const int descriptor = open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
+    if (descriptor < 0) {
         return false;
+    }
     struct stat info{};
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(descriptor);
@@ -37,15 +40,18 @@ bool OpenReadOnly(std::string_view path, ReadOnlyFile& file) {
 }
 
 bool ReadFileAt(const ReadOnlyFile& file, uint64_t offset, void* into, uint64_t bytes) {
-    if (file.Descriptor < 0 || offset > file.Size || bytes > file.Size - offset)
+    if (file.Descriptor < 0 || offset > file.Size || bytes > file.Size - offset) {
         return false;
+    }
     auto* at = static_cast<uint8_t*>(into);
     while (bytes > 0) {
         const ssize_t got = pread(file.Descriptor, at, size_t(bytes), off_t(offset));
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got <= 0)
+        }
+        if (got <= 0) {
             return false; // a read error, or the file shrank since it was opened
+        }
         at += got;
         offset += uint64_t(got);
         bytes -= uint64_t(got);
@@ -56,8 +62,9 @@ bool ReadFileAt(const ReadOnlyFile& file, uint64_t offset, void* into, uint64_t 
 bool FileModifiedTime(std::string_view path, int64_t& nanoseconds) {
     struct stat info{};
     if (!IsUsableName(path) || stat(std::string(path).c_str(), &info) != 0 ||
-        !S_ISREG(info.st_mode))
+        !S_ISREG(info.st_mode)) {
         return false;
+    }
     nanoseconds = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return true;
 }

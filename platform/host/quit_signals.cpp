@@ -16,7 +16,7 @@ void OnQuitSignal(int) {
 } // namespace
 
 void InstallQuitSignals() {
-    struct sigaction action {};
+    struct sigaction action{};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     // Restarted system calls: a file read in progress finishes, the loops notice the flag.

@@ -36,8 +36,9 @@ std::array<uint8_t, HeaderBytes> BuildHeader(const WavFormat& format, uint32_t d
     const uint16_t frameBytes = WavFrameBytes(format);
     const uint32_t pad = dataBytes & 1;
     auto put = [&h](size_t at, const char(&tag)[5]) {
-        for (size_t i = 0; i < 4; ++i)
+        for (size_t i = 0; i < 4; ++i) {
             h[at + i] = uint8_t(tag[i]);
+        }
     };
     put(0, "RIFF");
     PutLittle32(&h[4], RiffOverhead + dataBytes + pad);
@@ -56,8 +57,9 @@ std::array<uint8_t, HeaderBytes> BuildHeader(const WavFormat& format, uint32_t d
 }
 
 bool Write(WavFile& wav, const uint8_t* bytes, size_t count) {
-    if (!wav.Failed && std::fwrite(bytes, 1, count, wav.File) != count)
+    if (!wav.Failed && std::fwrite(bytes, 1, count, wav.File) != count) {
         wav.Failed = true;
+    }
     return !wav.Failed;
 }
 
@@ -65,8 +67,9 @@ bool Write(WavFile& wav, const uint8_t* bytes, size_t count) {
 // samples match its form and make whole frames, and the sizes stay within 32 bits.
 bool Acceptable(const WavFile& wav, size_t samples, uint16_t bits) {
     if (wav.File == nullptr || wav.Failed || wav.Format.BitsPerSample != bits ||
-        samples % wav.Format.Channels != 0)
+        samples % wav.Format.Channels != 0) {
         return false;
+    }
     const uint64_t bytes = uint64_t(samples) * (bits / 8);
     return wav.DataBytes + bytes <= MostDataBytes;
 }
@@ -90,37 +93,44 @@ uint32_t WavFrameLimit(const WavFormat& format) {
 
 bool OpenWavFile(WavFile& wav, const std::string& path, const WavFormat& format) {
     wav = WavFile{};
-    if (!ValidFormat(format))
+    if (!ValidFormat(format)) {
         return false;
+    }
     wav.Format = format;
     wav.File = std::fopen(path.c_str(), "wb");
-    if (wav.File == nullptr)
+    if (wav.File == nullptr) {
         return false;
+    }
     const std::array<uint8_t, HeaderBytes> header = BuildHeader(format, 0);
     return Write(wav, header.data(), header.size());
 }
 
 bool AppendWavSamples(WavFile& wav, std::span<const uint8_t> samples) {
-    if (!Acceptable(wav, samples.size(), 8))
+    if (!Acceptable(wav, samples.size(), 8)) {
         return Refuse(wav);
-    if (!Write(wav, samples.data(), samples.size()))
+    }
+    if (!Write(wav, samples.data(), samples.size())) {
         return false;
+    }
     wav.DataBytes += uint32_t(samples.size());
     return true;
 }
 
 bool AppendWavSamples(WavFile& wav, std::span<const int16_t> samples) {
-    if (!Acceptable(wav, samples.size(), 16))
+    if (!Acceptable(wav, samples.size(), 16)) {
         return Refuse(wav);
+    }
     // Converted in pieces: WAV words are little-endian whatever the host's order.
     std::array<uint8_t, 4096> bytes;
     size_t done = 0;
     while (done < samples.size()) {
         const size_t count = std::min(samples.size() - done, bytes.size() / 2);
-        for (size_t i = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i) {
             PutLittle16(&bytes[2 * i], uint16_t(samples[done + i]));
-        if (!Write(wav, bytes.data(), 2 * count))
+        }
+        if (!Write(wav, bytes.data(), 2 * count)) {
             return false;
+        }
         done += count;
     }
     wav.DataBytes += uint32_t(2 * samples.size());
@@ -128,8 +138,9 @@ bool AppendWavSamples(WavFile& wav, std::span<const int16_t> samples) {
 }
 
 bool FinishWavFile(WavFile& wav) {
-    if (wav.File == nullptr)
+    if (wav.File == nullptr) {
         return false;
+    }
     if (wav.DataBytes & 1) {
         const uint8_t pad = 0;
         Write(wav, &pad, 1);
@@ -138,17 +149,20 @@ bool FinishWavFile(WavFile& wav) {
     if (std::fseek(wav.File, RiffSizeOffset, SEEK_SET) != 0 ||
         !Write(wav, &header[RiffSizeOffset], 4) ||
         std::fseek(wav.File, DataSizeOffset, SEEK_SET) != 0 ||
-        !Write(wav, &header[DataSizeOffset], 4))
+        !Write(wav, &header[DataSizeOffset], 4)) {
         wav.Failed = true;
-    if (std::fclose(wav.File) != 0)
+    }
+    if (std::fclose(wav.File) != 0) {
         wav.Failed = true;
+    }
     wav.File = nullptr;
     return !wav.Failed;
 }
 
 void DiscardWavFile(WavFile& wav, const std::string& path) {
-    if (wav.File != nullptr)
+    if (wav.File != nullptr) {
         std::fclose(wav.File);
+    }
     wav.File = nullptr;
     std::remove(path.c_str());
 }

@@ -230,8 +230,9 @@ size_t RenderAnalogOutput(AnalogOutput& analog, uint64_t ns, std::vector<float>&
     for (uint64_t i = 0; i < count;) {
         // Every change up to this sample's time, each at its own time; one recorded behind a
         // sample already taken happens right after it.
-        const uint64_t floor =
-            analog.Position >= AnalogTicksPerSample ? analog.Position - AnalogTicksPerSample + 1 : 0;
+        const uint64_t floor = analog.Position >= AnalogTicksPerSample
+                                   ? analog.Position - AnalogTicksPerSample + 1
+                                   : 0;
         uint64_t change = nextChange();
         while (change <= analog.Position) {
             const uint64_t at = std::max(change, floor);
@@ -246,9 +247,8 @@ size_t RenderAnalogOutput(AnalogOutput& analog, uint64_t ns, std::vector<float>&
         const uint64_t run =
             change == AnalogNever
                 ? count - i
-                : std::min(count - i,
-                           (change - analog.Position + AnalogTicksPerSample - 1) /
-                               AnalogTicksPerSample);
+                : std::min(count - i, (change - analog.Position + AnalogTicksPerSample - 1) /
+                                          AnalogTicksPerSample);
         const Routing& routes = Routes();
         for (uint64_t k = 0; k < run; ++k) {
             TakeSample(analog, routes, frames);

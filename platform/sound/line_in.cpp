@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/machine/machine_control.h"
 #include "platform/host/sdl_capture.h"
+#include "platform/machine/machine_control.h"
 #include "platform/sound/wav_sound.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <array>
 #include <mutex>
 
-#include "platform/machine/machine_control.h"
 #include "platform/machine/cpu_lock.h"
+#include "platform/machine/machine_control.h"
 
 namespace {
 

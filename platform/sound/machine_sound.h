@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sound/analog_output.h"
-#include "platform/sound/audio_filters.h"
 #include "platform/host/audio_sink.h"
 #include "platform/machine/machine_taps.h"
+#include "platform/sound/analog_output.h"
+#include "platform/sound/audio_filters.h"
 #include "platform/sound/resampler.h"
 
 // The amplifier's gain. Half: the largest step an output makes (the FM operator or a DAC

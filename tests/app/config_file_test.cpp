@@ -23,15 +23,17 @@ std::vector<uint8_t> ConfigBytes() {
     bytes[0] = 37;
     const std::string header = "Corvantinelle 2.0 configuration file.";
     std::copy(header.begin(), header.end(), bytes.begin() + 1);
-    for (int i = 0; i < 48; ++i)
+    for (int i = 0; i < 48; ++i) {
         bytes[size_t(53 + i)] = uint8_t(i + 1);
+    }
     return bytes;
 }
 
 Palette ExpectedPalette() {
     Palette palette;
-    for (int i = 0; i < 48; ++i)
+    for (int i = 0; i < 48; ++i) {
         palette[size_t(i)] = uint8_t(i + 1);
+    }
     return palette;
 }
 
@@ -60,8 +62,9 @@ TEST(ReadConfigFileAt, AcceptsAnyLengthByteAndPalettesAsStored) {
         Palette palette = DefaultPalette;
         EXPECT_TRUE(ReadConfigFileAt(WriteTempFile("corv.cfg", bytes), palette)) << c.Why;
         Palette expected = ExpectedPalette();
-        if (c.At >= 53 && c.At < 101)
+        if (c.At >= 53 && c.At < 101) {
             expected[c.At - 53] = c.Value;
+        }
         EXPECT_EQ(palette, expected) << c.Why;
     }
 }

@@ -127,8 +127,9 @@ TEST(Options, CommandLines) {
     };
     for (const OptionCase& c : cases) {
         std::string joined;
-        for (std::string_view a : c.arguments)
+        for (std::string_view a : c.arguments) {
             joined += std::string(a) + ' ';
+        }
         SCOPED_TRACE(joined);
         ProgramOptions options;
         std::string error;

@@ -163,8 +163,9 @@ TEST(ProgramRun, InfoPrintsTheModuleFacts) {
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     for (const char* expected :
          {"Title:    Info test\n", "31 samples, tag \"M.K.\"", "Length:   3 positions",
-          "Patterns: 5\nDuration: 0:23.04\nSamples:\n", "Load:     OK\n"})
+          "Patterns: 5\nDuration: 0:23.04\nSamples:\n", "Load:     OK\n"}) {
         EXPECT_NE(run.Output.find(expected), std::string::npos) << expected << "\n" << run.Output;
+    }
     EXPECT_NE(run.Output.find(
                   "   1  bass                      1000         200       600      48         3"),
               std::string::npos)

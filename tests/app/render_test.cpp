@@ -49,8 +49,9 @@ ModFile LeftNoteSong(int positions = 1) {
     ModFile m;
     m.Samples.push_back(FlatLoopingSample(LoudByte));
     m.SongLength = uint8_t(positions);
-    for (int p = 0; p < positions; ++p)
+    for (int p = 0; p < positions; ++p) {
         m.Orders[size_t(p)] = uint8_t(p);
+    }
     m.Patterns.resize(size_t(positions));
     m.Patterns[0][0][0] = {.Sample = 1, .Period = 428};
     return m;
@@ -163,10 +164,12 @@ TEST_F(RenderTest, FileStartsWithTheSilentBlocksBeforeRowZeroSounds) {
     // the next block on, the eighth of the file.
     const uint32_t blockLength = 361;
     const uint32_t firstSounding = (BlocksBeforeRowZero + 1) * blockLength;
-    for (uint32_t frame = 0; frame < firstSounding; ++frame)
+    for (uint32_t frame = 0; frame < firstSounding; ++frame) {
         ASSERT_EQ(wav.Sample(frame, 0), 128) << "frame " << frame;
-    for (uint32_t frame = firstSounding; frame < firstSounding + blockLength; ++frame)
+    }
+    for (uint32_t frame = firstSounding; frame < firstSounding + blockLength; ++frame) {
         ASSERT_EQ(wav.Sample(frame, 0), LoudMono8) << "frame " << frame;
+    }
 }
 
 struct FormCase {
@@ -254,7 +257,7 @@ TEST_F(RenderTest, SoloAndMuteChooseTheChannelsHeard) {
         bool Left, Right;
     };
     const ChannelCase cases[] = {
-        {0, 0, true, true},       {0b01, 0, true, false},   {0b10, 0, false, true},
+        {0, 0, true, true},       {0b01, 0, true, false},    {0b10, 0, false, true},
         {0, 0b01, false, true},   {0b11, 0b10, true, false}, {0, 0b11, false, false},
         {0b100, 0, false, false}, // channel 3 alone: nothing plays there
     };

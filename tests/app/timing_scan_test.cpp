@@ -33,11 +33,13 @@ ModFile Song(int positions, const std::vector<Effect>& effects = {}) {
     ModFile m;
     m.SongLength = uint8_t(positions);
     m.Patterns.resize(size_t(std::max(positions, 1)));
-    for (int p = 0; p < positions; ++p)
+    for (int p = 0; p < positions; ++p) {
         m.Orders[size_t(p)] = uint8_t(p);
-    for (const Effect& e : effects)
+    }
+    for (const Effect& e : effects) {
         m.Patterns[size_t(e.Position)][size_t(e.Row)][size_t(e.Channel)] = {.Command = e.Command,
                                                                             .Param = e.Param};
+    }
     return m;
 }
 
@@ -230,8 +232,9 @@ TEST(SongTime, FormatsMinutesSecondsAndHundredths) {
         {INT32_MIN, "715827:52.96"},
         {INT32_MAX, "715827:52.94"},
     };
-    for (const auto& [ticks, text] : cases)
+    for (const auto& [ticks, text] : cases) {
         EXPECT_EQ(FormatSongTime(ticks), text) << ticks;
+    }
 }
 
 // Speed and loop state belong to one scan: the next song starts at speed 6 with every loop
@@ -273,8 +276,9 @@ TEST_F(TimingScanTest, MissingPatternDataAndOversizedSongStayInBounds) {
 
     EXPECT_TRUE(ScanSongTiming());
     EXPECT_EQ(LoadedModule.SongLength, OrderEntries);
-    for (int p = 0; p <= OrderEntries; ++p)
+    for (int p = 0; p <= OrderEntries; ++p) {
         EXPECT_EQ(PositionTicks[size_t(p)], p * P) << p;
+    }
 }
 
 TEST_F(TimingScanTest, OrderEntriesBeyondTheLoadedPatternsAreEmpty) {

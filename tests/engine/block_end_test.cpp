@@ -110,8 +110,9 @@ TEST_F(BlockEndTest, RateLoweredDuringMixingAppliesFromTheNextBlockEnd) {
     Player.BlockReady = 0;
     MixVoices(); // 361 frames
     BlockEnd();  // the overrun arrives meanwhile
-    for (int i = 0; i < 361; ++i)
+    for (int i = 0; i < 361; ++i) {
         SoundBlock.MixBuffer[i * MixGroupWords] = 8128;
+    }
     CombineVoices();
     Player.BlockReady = 1;
 

@@ -202,8 +202,9 @@ TEST_P(DmaDevices, PlayExactlyTheHalvesTheEngineWrote) {
         const TapEvent& s = samples[i];
         ASSERT_EQ(s.Channel, c.Sides[i % c.Sides.size()]) << "sample " << i;
         received.push_back(uint8_t(s.Extra));
-        if (c.Wide)
+        if (c.Wide) {
             received.push_back(uint8_t(s.Extra >> 8));
+        }
     }
 
     // Half 1 twice, silent: before the first interrupt and again from the re-arm it makes.

@@ -35,8 +35,9 @@ PatternCell Effect(uint8_t command, uint8_t param) {
 ModFile Voice0Plays(std::initializer_list<PatternCell> rows) {
     ModFile song = PlainSong();
     int row = 0;
-    for (const PatternCell& cell : rows)
+    for (const PatternCell& cell : rows) {
         CellAt(song, 0, row++, 0) = cell;
+    }
     return song;
 }
 
@@ -390,8 +391,9 @@ std::vector<int> Rows(std::initializer_list<std::pair<int, int>> spans, int repe
     std::vector<int> rows;
     for (int r = 0; r < repeats; ++r) {
         for (const auto& [first, last] : spans) {
-            for (int row = first; row <= last; ++row)
+            for (int row = first; row <= last; ++row) {
                 rows.push_back(row);
+            }
         }
     }
     return rows;
@@ -399,15 +401,17 @@ std::vector<int> Rows(std::initializer_list<std::pair<int, int>> spans, int repe
 
 std::vector<int> Concat(std::initializer_list<std::vector<int>> parts) {
     std::vector<int> all;
-    for (const std::vector<int>& part : parts)
+    for (const std::vector<int>& part : parts) {
         all.insert(all.end(), part.begin(), part.end());
+    }
     return all;
 }
 
 std::vector<int> RowsOf(const std::vector<RowRead>& reads) {
     std::vector<int> rows;
-    for (const RowRead& read : reads)
+    for (const RowRead& read : reads) {
         rows.push_back(read.Pattern * 64 + read.Row);
+    }
     return rows;
 }
 
@@ -426,8 +430,9 @@ TEST_F(EffectsTest, PatternLoopRepeatsRowsAndThenGoesOn) {
     };
     for (const Case& c : cases) {
         ModFile song = PlainSong(2);
-        for (const auto& [row, param] : c.Loops)
+        for (const auto& [row, param] : c.Loops) {
             CellAt(song, row / 64, row % 64, 1) = Effect(0xE, param);
+        }
         MarkRows(song);
         Start(song);
         EXPECT_EQ(RowsOf(TraceRows(10000)), c.Rows);
@@ -583,8 +588,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WalkCase{64, 128, 257, Span(128, 384)},
                     // A loop up to the end of the data keeps the same cadence: the step onto
                     // its end finds no byte there and changes nothing, the next wraps.
-                    WalkCase{64, 192, 383, Span(129, 511)},
-                    WalkCase{64, 192, 384, Span(129, 511)},
+                    WalkCase{64, 192, 383, Span(129, 511)}, WalkCase{64, 192, 384, Span(129, 511)},
                     WalkCase{64, 192, 385, Span(128, 511)},
                     WalkCase{64, 192, 386, Concat({{128}, Span(130, 511)})}));
 

@@ -24,8 +24,9 @@ protected:
         ResetEngineForTest();
         UseDevice(DeviceLptDac);
         ResetOutputHalves();
-        for (Voice& voice : Voices)
+        for (Voice& voice : Voices) {
             voice = Voice{};
+        }
     }
     void TearDown() override { ResetEngineForTest(); }
 
@@ -47,8 +48,9 @@ protected:
     }
     static std::vector<int16_t> Column(int voice) {
         std::vector<int16_t> column;
-        for (int i = 0; i < Frames; ++i)
+        for (int i = 0; i < Frames; ++i) {
             column.push_back(Product(i, voice));
+        }
         return column;
     }
 
@@ -65,8 +67,9 @@ protected:
 
     static std::vector<int8_t> Ramp(int length) {
         std::vector<int8_t> data;
-        for (int i = 0; i < length; ++i)
+        for (int i = 0; i < length; ++i) {
             data.push_back(int8_t(i + 1));
+        }
         return data;
     }
 };
@@ -124,8 +127,9 @@ TEST_P(CombineForms, WritesTheFrameOfTheDevice) {
     SbConfig.Dsp16Bit = c.Dsp16;
     Player.StereoMixing = c.StereoMixing;
     UseDevice(c.Device);
-    for (int i = 0; i < Frames; ++i)
+    for (int i = 0; i < Frames; ++i) {
         SetGroup(i, c.Group);
+    }
 
     CombineVoices();
 
@@ -135,10 +139,11 @@ TEST_P(CombineForms, WritesTheFrameOfTheDevice) {
     for (int i = 0; i < Frames; ++i) {
         for (int u = 0; u < units; ++u) {
             int got = 0;
-            if (DeviceForm(c.Device).Wide)
+            if (DeviceForm(c.Device).Wide) {
                 got = reinterpret_cast<const int16_t*>(half)[i * units + u];
-            else
+            } else {
                 got = half[i * units + u];
+            }
             ASSERT_EQ(got, c.Frame[u]) << "frame " << i << " unit " << u;
         }
     }
@@ -150,8 +155,9 @@ INSTANTIATE_TEST_SUITE_P(EveryForm, CombineForms, testing::ValuesIn(FormCases),
 TEST_F(MixerTest, CombineAlternatesHalvesStartingWithHalfTwo) {
     UseDevice(DeviceLptStereoDac);
     std::memset(SoundBlock.OutputArea, 0x55, OutputAreaBytes);
-    for (int i = 0; i < Frames; ++i)
+    for (int i = 0; i < Frames; ++i) {
         SetGroup(i, {8128, 0, 0, 0});
+    }
     const uint8_t* area = SoundBlock.OutputArea;
     const int halfBytes = Frames * 2;
 
@@ -162,8 +168,9 @@ TEST_F(MixerTest, CombineAlternatesHalvesStartingWithHalfTwo) {
     EXPECT_EQ(area[2 * halfBytes - 1], 191);
     EXPECT_EQ(area[2 * halfBytes], 0x55);
 
-    for (int i = 0; i < Frames; ++i)
+    for (int i = 0; i < Frames; ++i) {
         SetGroup(i, {0, 8128, 0, 0});
+    }
     CombineVoices();
     EXPECT_EQ(SoundBlock.WriteHalf, SoundBlock.Half1);
     EXPECT_EQ(area[0], 191);
@@ -242,10 +249,12 @@ TEST_F(MixerTest, SampleEndingMidBlockIsSilentFromThereOn) {
     std::vector<int8_t> data = Ramp(10);
     Voice& voice = Play(0, data, 0x100);
     MixVoices();
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(Product(i, 0), (i + 1) * 64) << i;
-    for (int i = 10; i < Frames; ++i)
+    }
+    for (int i = 10; i < Frames; ++i) {
         EXPECT_EQ(Product(i, 0), 0) << i;
+    }
     EXPECT_GE(voice.Position, 10);
 
     SetGroup(0, {99, 99, 99, 99});
@@ -263,8 +272,9 @@ TEST_F(MixerTest, LoopEndWithLargeStepRestartsExactlyAtLoopStart) {
     MixVoices();
     // 0, 3, 6, 9, then 12 is past the end: 4, not 4 + 2; 7, then 10: 4 again.
     const int expected[] = {0, 3, 6, 9, 4, 7, 4, 7, 4, 7};
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(Product(i, 0), data[expected[i]] * 64) << i;
+    }
 }
 
 TEST_F(MixerTest, LoopRestartKeepsTheFraction) {
@@ -277,8 +287,9 @@ TEST_F(MixerTest, LoopRestartKeepsTheFraction) {
     MixVoices();
     // 0.5, 3.0, 5.5, 8.0, 10.5 -> 4.5, 7.0, 9.5, 12.0 -> 4.0, 6.5
     const int expected[] = {0, 3, 5, 8, 4, 7, 9, 4, 6};
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(Product(i, 0), data[expected[i]] * 64) << i;
+    }
 }
 
 TEST_F(MixerTest, MixingFlipsTheParityAndHandsOverTheHalfWrittenLast) {

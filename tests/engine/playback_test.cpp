@@ -44,8 +44,9 @@ TEST_F(PlaybackTest, InitEngineSetsTheStartValues) {
     Player.StereoMixing = 1;
     Player.BlockLength = 500;
     InitEngine();
-    for (const auto& enabled : Player.VoiceEnabled)
+    for (const auto& enabled : Player.VoiceEnabled) {
         EXPECT_EQ(enabled, 1);
+    }
     EXPECT_EQ(Player.Playing, 0);
     EXPECT_EQ(Player.TickCounter, 0u);
     EXPECT_EQ(Player.StereoMixing, 0);
@@ -333,8 +334,9 @@ TEST_F(PlaybackTest, StartSongResetsTheSongAndStartsFromSilence) {
 TEST_F(PlaybackTest, ResumeContinuesWhereTheSongWasPaused) {
     Player.Device = DeviceLptDac;
     StartSong();
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         BlockEnd();
+    }
     StopPlayback();
     const uint32_t ticks = Player.TickCounter;
     const uint32_t rowAddress = Player.RowAddress;

@@ -40,8 +40,9 @@ void PrintTo(const AgreementCase& c, std::ostream* out) {
 std::vector<int> Flatten(const std::vector<Rows>& runs) {
     std::vector<int> rows;
     for (const Rows& run : runs) {
-        for (int row = run.First; row <= run.Last; ++row)
+        for (int row = run.First; row <= run.Last; ++row) {
             rows.push_back(run.Pattern * 64 + row);
+        }
     }
     return rows;
 }
@@ -52,9 +53,10 @@ class SequencerScanAgreement : public SongTest,
 TEST_P(SequencerScanAgreement, RowsAndLengthMatchTheScan) {
     const AgreementCase& c = GetParam();
     ModFile song = PlainSong(c.Positions);
-    for (const Command& command : c.Commands)
+    for (const Command& command : c.Commands) {
         CellAt(song, command.Pattern, command.Row, command.Channel) = {.Command = command.Effect,
                                                                        .Param = command.Param};
+    }
     MarkRows(song);
     Start(song);
     ASSERT_TRUE(ScanSongTiming());
@@ -62,8 +64,9 @@ TEST_P(SequencerScanAgreement, RowsAndLengthMatchTheScan) {
     ResetSongState();
 
     std::vector<int> read;
-    for (const RowRead& row : TraceRows(100000))
+    for (const RowRead& row : TraceRows(100000)) {
         read.push_back(row.Pattern * 64 + row.Row);
+    }
     ASSERT_EQ(Player.SongEnded, 1) << "still playing after 100000 ticks";
     EXPECT_EQ(read, Flatten(c.Expected));
     // Row 0 is read at the sixth tick; the song ends on the row tick of its last row.
@@ -94,25 +97,21 @@ INSTANTIATE_TEST_SUITE_P(
                       3,
                       {{0, 10, 0, Jump, 0x02}, {0, 10, 1, Extended, 0xE1}},
                       {{0, 0, 10}, {2, 0, 63}}},
-        AgreementCase{"pattern loop on a delayed row",
-                      2,
-                      {{0, 2, 0, Extended, 0x60}, {0, 5, 0, Extended, 0x62}, {0, 5, 1, Extended, 0xE1}},
-                      {{0, 0, 5}, {0, 2, 5}, {0, 2, 63}, {1, 0, 63}}},
-        AgreementCase{"nested loops on two channels with delays",
-                      2,
-                      {{0, 0, 0, Extended, 0x60},
-                       {0, 8, 0, Extended, 0x61},
-                       {0, 4, 1, Extended, 0x60},
-                       {0, 6, 1, Extended, 0x62},
-                       {0, 6, 2, Extended, 0xE1},
-                       {0, 8, 2, Extended, 0xE2}},
-                      {{0, 0, 6},
-                       {0, 4, 6},
-                       {0, 4, 8},
-                       {0, 0, 6},
-                       {0, 4, 6},
-                       {0, 4, 63},
-                       {1, 0, 63}}},
+        AgreementCase{
+            "pattern loop on a delayed row",
+            2,
+            {{0, 2, 0, Extended, 0x60}, {0, 5, 0, Extended, 0x62}, {0, 5, 1, Extended, 0xE1}},
+            {{0, 0, 5}, {0, 2, 5}, {0, 2, 63}, {1, 0, 63}}},
+        AgreementCase{
+            "nested loops on two channels with delays",
+            2,
+            {{0, 0, 0, Extended, 0x60},
+             {0, 8, 0, Extended, 0x61},
+             {0, 4, 1, Extended, 0x60},
+             {0, 6, 1, Extended, 0x62},
+             {0, 6, 2, Extended, 0xE1},
+             {0, 8, 2, Extended, 0xE2}},
+            {{0, 0, 6}, {0, 4, 6}, {0, 4, 8}, {0, 0, 6}, {0, 4, 6}, {0, 4, 63}, {1, 0, 63}}},
         AgreementCase{"speed set on a delayed row",
                       2,
                       {{0, 10, 0, Speed, 0x03}, {0, 10, 1, Extended, 0xE1}},

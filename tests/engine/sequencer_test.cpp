@@ -15,15 +15,17 @@ class SequencerTest : public SongTest {};
 
 std::vector<int> RowsOf(const std::vector<RowRead>& reads) {
     std::vector<int> rows;
-    for (const RowRead& read : reads)
+    for (const RowRead& read : reads) {
         rows.push_back(read.Pattern * 64 + read.Row);
+    }
     return rows;
 }
 
 std::vector<int> Range(int first, int last) {
     std::vector<int> rows;
-    for (int row = first; row <= last; ++row)
+    for (int row = first; row <= last; ++row) {
         rows.push_back(row);
+    }
     return rows;
 }
 
@@ -109,9 +111,10 @@ TEST_F(SequencerTest, AtSpeedOneOtherTickEffectsRunOnlyInAPatternDelay) {
     ModFile song = PlainSong();
     CellAt(song, 0, 0, 0) = {.Command = 0xF, .Param = 0x01};
     CellAt(song, 0, 0, 1) = {.Sample = PlainSample, .Period = 428, .Command = 1, .Param = 2};
-    for (int row = 1; row < 64; ++row)
+    for (int row = 1; row < 64; ++row) {
         CellAt(song, 0, row, 1) = {.Command = 1, .Param = 2}; // portamento up on other ticks
-    CellAt(song, 0, 4, 2) = {.Command = 0xE, .Param = 0xE1};  // one extra row period
+    }
+    CellAt(song, 0, 4, 2) = {.Command = 0xE, .Param = 0xE1}; // one extra row period
     MarkRows(song);
     Start(song);
 
@@ -397,10 +400,11 @@ TEST_P(SkipPositionTest, MovesToTheStartOfAPosition) {
     Player.OrderPos = c.From;
     Player.RowAddress = song.Orders[c.From] * 1024 + 20 * 16;
 
-    if (c.Previous)
+    if (c.Previous) {
         SkipToPreviousPosition();
-    else
+    } else {
         SkipToNextPosition();
+    }
     EXPECT_EQ(Player.SongEnded, c.Ended ? 1 : 0);
     if (!c.Ended) {
         EXPECT_EQ(Player.OrderPos, c.To);
@@ -558,8 +562,9 @@ TEST_F(SequencerTest, SongLengthBeyondTheOrderListEndsAfterItsLastEntry) {
     song.SongLength = 200;
     Start(song);
     PositionTicks[128] = 12345;
-    for (int i = 0; i < 127; ++i)
+    for (int i = 0; i < 127; ++i) {
         SkipToNextPosition();
+    }
     EXPECT_EQ(Player.OrderPos, 127);
     EXPECT_EQ(Player.SongEnded, 0);
     SkipToNextPosition();

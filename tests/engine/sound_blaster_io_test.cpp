@@ -62,8 +62,9 @@ TEST_F(SoundBlasterIoTest, ResetWriteAndReadTalkToTheDsp) {
     const std::vector<PortAccess> log = TakePortLog();
     ASSERT_GE(log.size(), 13u);
     EXPECT_EQ(log[0], (PortAccess{log[0].Time, 0x226, 1, true}));
-    for (int i = 1; i <= 11; ++i)
+    for (int i = 1; i <= 11; ++i) {
         EXPECT_EQ(log[i].Port, 0x226) << i;
+    }
     EXPECT_EQ(log[12], (PortAccess{log[12].Time, 0x226, 0, true}));
 }
 

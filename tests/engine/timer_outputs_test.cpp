@@ -75,8 +75,9 @@ std::vector<int> Values(const std::vector<TapEvent>& events, TapSource source, i
     std::vector<int> values;
     for (const TapEvent& e : events) {
         if (e.Source == source && (unit < 0 || e.Unit == unit) &&
-            (channel < 0 || e.Channel == channel))
+            (channel < 0 || e.Channel == channel)) {
             values.push_back(source == TapSource::DspDirect ? e.Extra : e.Value);
+        }
     }
     return values;
 }
@@ -134,19 +135,22 @@ TEST_P(TimerDevices, SendExactlyTheHalvesTheEngineWrote) {
         const std::vector<int> sides = [&] {
             std::vector<int> s;
             for (const TapEvent& e : taps) {
-                if (e.Source == TapSource::StereoInOne)
+                if (e.Source == TapSource::StereoInOne) {
                     s.push_back(e.Channel);
+                }
             }
             return s;
         }();
-        for (size_t i = 1; i < sides.size(); ++i)
+        for (size_t i = 1; i < sides.size(); ++i) {
             ASSERT_EQ(sides[i], i % 2 == 1 ? 0 : 1) << i;
+        }
         break;
     }
     case DevicePcSpeaker: {
         std::vector<int> pulses;
-        for (const int byte : first)
+        for (const int byte : first) {
             pulses.push_back(SpeakerTable[byte]);
+        }
         ExpectPrefix(Values(taps, TapSource::SpeakerCount, -1, -1), pulses, sent);
         for (const TapEvent& e : taps) {
             if (e.Source == TapSource::SpeakerCount) {
@@ -222,8 +226,9 @@ TEST_F(TimerOutputTest, TheSavedTimerHandlerKeepsItsRateWhilePlaying) {
 // is written there carries whatever it read.
 Lines TimerWrites(const std::vector<PortAccess>& log) {
     Lines lines;
-    for (const std::string& line : DescribeWrites(log, 0x220, {PortGroup::Timer}))
+    for (const std::string& line : DescribeWrites(log, 0x220, {PortGroup::Timer})) {
         lines.push_back(line.rfind("PORTB", 0) == 0 ? "PORTB" : line);
+    }
     return lines;
 }
 
@@ -282,8 +287,9 @@ TEST_F(TimerOutputTest, AdlibSetsUpAFrozenOperatorAndSlewsItsLevel) {
     // The sine runs for 2386 timer counts (1193 clocks in mode 3) and is then frozen.
     std::vector<TapEvent> frequency;
     for (const TapEvent& e : setUp) {
-        if (e.Source == TapSource::FmFrequency)
+        if (e.Source == TapSource::FmFrequency) {
             frequency.push_back(e);
+        }
     }
     const auto keyOn = std::find_if(frequency.begin(), frequency.end(),
                                     [](const TapEvent& e) { return e.Extra != 0; });

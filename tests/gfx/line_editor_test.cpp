@@ -8,10 +8,10 @@
 #include "gfx/primitives.h"
 #include "gfx/program_font.h"
 #include "gfx/text.h"
-#include "platform/host/display.h"
-#include "platform/host/input_script.h"
 #include "platform/dos/keyboard.h"
 #include "platform/dos/mouse_driver.h"
+#include "platform/host/display.h"
+#include "platform/host/input_script.h"
 #include "platform/host/script_replay.h"
 #include "support/planar_screen.h"
 

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "modules/sound_blaster_config.h"
+#include "platform/dos/video_memory.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/machine_taps.h"
 #include "platform/machine/port_log.h"
-#include "platform/dos/video_memory.h"
 #include "support/machine_fixture.h"
 #include "support/port_trace.h"
 
@@ -127,8 +127,9 @@ TEST_P(CardDetection, FindsTheCardByExperiment) {
     const DetectionCase& c = GetParam();
     Configure(c.Config);
     std::array<InterruptHandler, 5> vectors{};
-    for (size_t i = 0; i < vectors.size(); ++i)
+    for (size_t i = 0; i < vectors.size(); ++i) {
         vectors[i] = GetInterruptVector(ProbedVectors[i]);
+    }
     const uint8_t firstMask = PortIn(0x21), secondMask = PortIn(0xA1);
     StartPortLog();
 
@@ -156,8 +157,9 @@ TEST_P(CardDetection, FindsTheCardByExperiment) {
     EXPECT_EQ(SbConfig.Dma16PagePort, f.Dma16PagePort);
 
     // Everything the probes borrowed is given back.
-    for (size_t i = 0; i < vectors.size(); ++i)
+    for (size_t i = 0; i < vectors.size(); ++i) {
         EXPECT_EQ(GetInterruptVector(ProbedVectors[i]), vectors[i]) << int(ProbedVectors[i]);
+    }
     // Masking line 2 sets bit 2 of the first controller, which is the cascade on an AT: the
     // DMA probes leave it set for a card on line 2.
     const bool cascadeMasked = f.IrqCode == 2 && f.HasProMixer;
@@ -193,8 +195,9 @@ protected:
 
 std::string TextRow(int row) {
     std::string text;
-    for (int column = 0; column < TextColumns; ++column)
+    for (int column = 0; column < TextColumns; ++column) {
         text += char(Video.Text[size_t(row * TextColumns + column)] & 0xFF);
+    }
     return text;
 }
 
@@ -207,8 +210,9 @@ TEST_F(CardDetectionTest, AProCardWithoutAnAnswering8BitChannelEndsTheProgram) {
 
     EXPECT_FALSE(SbConfig.SbPresent);
     bool shown = false;
-    for (int row = 0; row < TextRows; ++row)
+    for (int row = 0; row < TextRows; ++row) {
         shown = shown || TextRow(row).rfind(Dma8NotDetectedMessage, 0) == 0;
+    }
     EXPECT_TRUE(shown);
     EXPECT_EQ(Video.CursorColumn, 0) << "a line end follows";
     // The card's line is masked and its vector given back.

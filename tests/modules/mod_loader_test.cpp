@@ -26,8 +26,9 @@ protected:
 ModFile SevenSamples() {
     ModFile m;
     m.Title = "seven samples";
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         m.Samples.push_back({.Name = "s" + std::to_string(i + 1), .LengthWords = uint16_t(10 + i)});
+    }
     m.SongLength = 2;
     m.Orders[0] = 0;
     m.Orders[1] = 1;
@@ -46,8 +47,9 @@ TEST_F(ModLoaderTest, BothTagsLoadTheSameSong) {
     EXPECT_EQ(flt.LoadError, LoadOk);
     EXPECT_EQ(flt.SampleCount, 31);
     EXPECT_EQ(flt.PatternData, mk.PatternData);
-    for (int i = 0; i < MaxSamples; ++i)
+    for (int i = 0; i < MaxSamples; ++i) {
         EXPECT_EQ(flt.SampleBuffers[i], mk.SampleBuffers[i]) << "sample " << i + 1;
+    }
     EXPECT_EQ(std::string(flt.Signature.begin(), flt.Signature.end()), "FLT4");
     const std::span<const uint8_t> row = PatternRow(1, 5);
     ASSERT_EQ(row.size(), 16u);
@@ -105,10 +107,11 @@ TEST_F(ModLoaderTest, LoopPointsAreConvertedAndRepaired) {
         {500, 100, 0, 1000, 200, 0},
     };
     ModFile m;
-    for (const LoopCase& c : cases)
+    for (const LoopCase& c : cases) {
         m.Samples.push_back({.LengthWords = c.lengthWords,
                              .LoopStartWords = c.loopStartWords,
                              .LoopLengthWords = c.loopLengthWords});
+    }
     const Module& song = Load(BuildModFile(m));
     ASSERT_EQ(song.LoadError, LoadOk);
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -210,8 +213,9 @@ TEST_F(ModLoaderTest, TruncatedFilesStopWhereTheDataEnds) {
         EXPECT_EQ(song.LoadError, cut.error);
         EXPECT_EQ(song.DescriptionsConverted, cut.converted);
         EXPECT_EQ(song.LoadCount, loadsBefore + (cut.error == LoadOk ? 1 : 0));
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 7; ++i) {
             EXPECT_EQ(SampleData(i).size(), i < cut.samplesWithData ? 2u * (10 + i) : 0u) << i;
+        }
     }
 }
 

@@ -57,8 +57,9 @@ TEST(DecodeRunLength, RefusesRunsPastEitherEnd) {
 StoreFileContent PictureStore(std::vector<uint8_t> coded) {
     StoreFileContent content = SmallStore();
     content.PicturePalette.resize(PicturePaletteBytes);
-    for (int i = 0; i < PicturePaletteBytes; ++i)
+    for (int i = 0; i < PicturePaletteBytes; ++i) {
         content.PicturePalette[size_t(i)] = uint8_t(i % 64);
+    }
     content.CodedPicture = std::move(coded);
     content.Before.assign(3000, 0x90);
     return content;
@@ -85,8 +86,9 @@ TEST(AppendedPicture, ReadsThePaletteAndExpandsTheImage) {
 
 TEST(AppendedPicture, RefusesPicturesThatBreakTheLayout) {
     std::vector<uint8_t> tooLarge;
-    for (int run = 0; run < 504; ++run) // 504 x 127 pixels are more than 64000
+    for (int run = 0; run < 504; ++run) { // 504 x 127 pixels are more than 64000
         tooLarge.insert(tooLarge.end(), {127, 1});
+    }
     std::vector<uint8_t> lyingLength = StoreFileBytes(PictureStore({10, 5}));
     // The picture's length word sits 768 bytes after its offset: make it claim 0xFFFF bytes.
     const size_t trailer = lyingLength.size() - 8;

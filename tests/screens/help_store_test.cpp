@@ -24,8 +24,9 @@ std::vector<std::string> PageLines(const HelpPage& page) {
     for (int guard = 0; guard < 1000; ++guard) {
         const HelpLine line = NextHelpLine(page, position);
         lines.push_back(line.Text);
-        if (line.EndOfPage)
+        if (line.EndOfPage) {
             break;
+        }
     }
     return lines;
 }
@@ -44,8 +45,9 @@ TEST_F(HelpStoreTest, ReadsThePagesInOrderAndTheirLines) {
     };
     StoreFileContent content = SmallStore();
     content.Pages.clear();
-    for (const auto& lines : pages)
+    for (const auto& lines : pages) {
         content.Pages.push_back(CodedPage(lines));
+    }
     ASSERT_TRUE(LoadHelpStore(WriteStoreFile("store.dat", content)));
 
     ASSERT_EQ(HelpStore.Pages.size(), 3u);

@@ -6,9 +6,9 @@
 #include "gfx/primitives.h"
 #include "gfx/program_font.h"
 #include "gfx/text.h"
-#include "platform/host/display.h"
 #include "platform/dos/mouse_driver.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
 #include "widgets/buttons.h"
 
 #include <map>

@@ -42,8 +42,9 @@ void WatchHandler(uint8_t vector) {
 }
 
 void StopWatching() {
-    if (Wrapped != nullptr && GetInterruptVector(WatchedVector) == Wrapper)
+    if (Wrapped != nullptr && GetInterruptVector(WatchedVector) == Wrapper) {
         SetInterruptVector(WatchedVector, Wrapped);
+    }
     Wrapped = nullptr;
     StopPortLog();
 }
@@ -55,16 +56,18 @@ const std::vector<HandledInterrupt>& HandledInterrupts() {
 std::vector<const HandledInterrupt*> BlockEnds() {
     std::vector<const HandledInterrupt*> ends;
     for (const HandledInterrupt& h : Handled) {
-        if (!h.WrittenHalf.empty())
+        if (!h.WrittenHalf.empty()) {
             ends.push_back(&h);
+        }
     }
     return ends;
 }
 
 std::vector<uint8_t> AllWrittenHalves() {
     std::vector<uint8_t> bytes;
-    for (const HandledInterrupt& h : Handled)
+    for (const HandledInterrupt& h : Handled) {
         bytes.insert(bytes.end(), h.WrittenHalf.begin(), h.WrittenHalf.end());
+    }
     return bytes;
 }
 

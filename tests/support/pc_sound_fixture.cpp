@@ -30,8 +30,9 @@ bool LoadLivelySong() {
         b = int8_t(x >> 24);
     }
     std::vector<int8_t> square(600);
-    for (size_t i = 0; i < square.size(); ++i)
+    for (size_t i = 0; i < square.size(); ++i) {
         square[i] = (i / 37) % 2 != 0 ? 90 : -70;
+    }
     song.Samples.push_back({.Name = "ramp", .LengthWords = 700, .LoopLengthWords = 700});
     song.Samples.push_back({.Name = "scattered",
                             .LengthWords = 512,
@@ -87,8 +88,9 @@ void PcSoundTest::TearDown() {
     std::string error;
     StopMachineThread(error);
     StopWatching();
-    if (Player.Playing)
+    if (Player.Playing) {
         StopPlayback();
+    }
     RemovePcHardware();
     ResetEngineForTest();
     MachineFixture::TearDown();
@@ -108,16 +110,18 @@ void PcSoundTest::PowerOn(const MachineConfig& config, DetectionResult expected)
 bool PcSoundTest::RunBlocks(int blocks, int limitMs) {
     const uint32_t target = Player.TickCounter.load() + uint32_t(blocks);
     for (int ms = 0; ms < limitMs; ++ms) {
-        if (Player.TickCounter.load() >= target)
+        if (Player.TickCounter.load() >= target) {
             return true;
+        }
         AdvanceMachine(1000);
     }
     return Player.TickCounter.load() >= target;
 }
 
 void PcSoundTest::RunMilliseconds(int ms) {
-    for (int i = 0; i < ms; ++i)
+    for (int i = 0; i < ms; ++i) {
         AdvanceMachine(1000);
+    }
 }
 
 bool PcSoundTest::StartMachineThreadSilently() {

@@ -5,8 +5,9 @@
 bool ReadRgbPng(const std::string& path, RgbImage& image) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
         return false;
+    }
     png.format = PNG_FORMAT_RGB;
     image.Width = int(png.width);
     image.Height = int(png.height);

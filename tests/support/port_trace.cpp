@@ -46,19 +46,25 @@ std::string Describe(const PortAccess& a, uint16_t base) {
 } // namespace
 
 PortGroup GroupOf(uint16_t port, uint16_t base) {
-    if (port >= base && port <= base + 0xF)
+    if (port >= base && port <= base + 0xF) {
         return PortGroup::Card;
-    if (port <= 0x0F || (port >= 0x80 && port <= 0x8F) || (port >= 0xC0 && port <= 0xDF))
+    }
+    if (port <= 0x0F || (port >= 0x80 && port <= 0x8F) || (port >= 0xC0 && port <= 0xDF)) {
         return PortGroup::Dma;
-    if (port == 0x20 || port == 0x21 || port == 0xA0 || port == 0xA1)
+    }
+    if (port == 0x20 || port == 0x21 || port == 0xA0 || port == 0xA1) {
         return PortGroup::Pic;
-    if ((port >= 0x40 && port <= 0x43) || port == 0x61)
+    }
+    if ((port >= 0x40 && port <= 0x43) || port == 0x61) {
         return PortGroup::Timer;
-    if (port == 0x388 || port == 0x389)
+    }
+    if (port == 0x388 || port == 0x389) {
         return PortGroup::Fm;
+    }
     if ((port >= 0x278 && port <= 0x27A) || (port >= 0x378 && port <= 0x37A) ||
-        (port >= 0x3BC && port <= 0x3BE))
+        (port >= 0x3BC && port <= 0x3BE)) {
         return PortGroup::Lpt;
+    }
     return PortGroup::Other;
 }
 
@@ -67,8 +73,9 @@ std::vector<std::string> DescribeWrites(const std::vector<PortAccess>& log, uint
     std::vector<std::string> lines;
     for (const PortAccess& a : log) {
         if (a.Write &&
-            std::find(groups.begin(), groups.end(), GroupOf(a.Port, base)) != groups.end())
+            std::find(groups.begin(), groups.end(), GroupOf(a.Port, base)) != groups.end()) {
             lines.push_back(Describe(a, base));
+        }
     }
     return lines;
 }
@@ -81,8 +88,9 @@ int CountReads(const std::vector<PortAccess>& log, uint16_t port) {
 std::vector<uint8_t> WritesTo(const std::vector<PortAccess>& log, uint16_t port) {
     std::vector<uint8_t> bytes;
     for (const PortAccess& a : log) {
-        if (a.Write && a.Port == port)
+        if (a.Write && a.Port == port) {
             bytes.push_back(a.Value);
+        }
     }
     return bytes;
 }

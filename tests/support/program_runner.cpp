@@ -37,8 +37,9 @@ ProgramRun RunProgramAt(const std::string& program, const std::string& arguments
                                 err + " </dev/null";
     const int status = std::system(command.c_str());
     ProgramRun run;
-    if (status != -1 && WIFEXITED(status))
+    if (status != -1 && WIFEXITED(status)) {
         run.ExitStatus = WEXITSTATUS(status);
+    }
     run.Output = ReadWhole(out);
     run.Errors = ReadWhole(err);
     return run;

@@ -3,20 +3,23 @@
 #include <cstdlib>
 
 ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name))
+    if (const char* old = std::getenv(name)) {
         saved_ = old;
-    if (value)
+    }
+    if (value) {
         setenv(name, value, 1);
-    else
+    } else {
         unsetenv(name);
+    }
 }
 
 ScopedVariable::ScopedVariable(const char* name, const std::string& value)
     : ScopedVariable(name, value.c_str()) {}
 
 ScopedVariable::~ScopedVariable() {
-    if (saved_)
+    if (saved_) {
         setenv(name_.c_str(), saved_->c_str(), 1);
-    else
+    } else {
         unsetenv(name_.c_str());
+    }
 }

@@ -26,22 +26,25 @@ ModFile PlainSong(int positions) {
                               .LoopStartWords = 64,
                               .LoopLengthWords = 128});
     module.SongLength = uint8_t(positions);
-    for (int p = 0; p < positions; ++p)
+    for (int p = 0; p < positions; ++p) {
         module.Orders[p] = uint8_t(p);
+    }
     module.Patterns.resize(positions);
     return module;
 }
 
 PatternCell& CellAt(ModFile& module, int pattern, int row, int channel) {
-    if (int(module.Patterns.size()) <= pattern)
+    if (int(module.Patterns.size()) <= pattern) {
         module.Patterns.resize(pattern + 1);
+    }
     return module.Patterns[pattern][row][channel];
 }
 
 void MarkRows(ModFile& module) {
     for (size_t p = 0; p < module.Patterns.size(); ++p) {
-        for (int row = 0; row < 64; ++row)
+        for (int row = 0; row < 64; ++row) {
             module.Patterns[p][row][TickerVoice] = {.Period = uint16_t(MarkBase + p * 64 + row)};
+        }
     }
 }
 
@@ -67,8 +70,9 @@ void SongTest::Start(const ModFile& module) {
     FreeModule();
     LoadModule(WriteTempFile(name, BuildModFile(module)));
     ASSERT_NE(LoadedModule.LoadError, LoadFileNotFound);
-    for (int p = 0; p <= module.SongLength && p < PositionTicksEntries; ++p)
+    for (int p = 0; p <= module.SongLength && p < PositionTicksEntries; ++p) {
         PositionTicks[p] = p * 384;
+    }
     ResetSongState();
     TicksPlayed = 0;
 }

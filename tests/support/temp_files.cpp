@@ -11,9 +11,11 @@ std::string TestTempPath(const std::string& name) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string prefix = std::to_string(getpid()) + "-" +
                          (test ? std::string(test->test_suite_name()) + "-" + test->name() : "");
-    for (char& c : prefix)
-        if (c == '/')
+    for (char& c : prefix) {
+        if (c == '/') {
             c = '_';
+        }
+    }
     return testing::TempDir() + prefix + "-" + name;
 }
 

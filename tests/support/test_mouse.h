@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/host/display.h"
 #include "platform/dos/mouse_driver.h"
+#include "platform/host/display.h"
 
 // Returns what the reset returns (0xFFFF: a driver is present).
 inline uint16_t StartTestMouse() {

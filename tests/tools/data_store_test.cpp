@@ -40,12 +40,14 @@ TEST(RunLengthCoding, ExpandsBackToThePixels) {
     images.emplace_back(PicturePixels, 0);
     images.emplace_back(PicturePixels, 209);
     std::vector<uint8_t> mixed(PicturePixels);
-    for (size_t i = 0; i < mixed.size(); ++i)
+    for (size_t i = 0; i < mixed.size(); ++i) {
         mixed[i] = (i / 300) % 2 ? uint8_t(i * 7 % 251) : uint8_t(i / 1000);
+    }
     images.push_back(mixed);
     std::vector<uint8_t> pairs(PicturePixels);
-    for (size_t i = 0; i < pairs.size(); ++i)
+    for (size_t i = 0; i < pairs.size(); ++i) {
         pairs[i] = uint8_t(i / 2 % 3);
+    }
     images.push_back(pairs);
 
     for (const std::vector<uint8_t>& image : images) {
@@ -65,9 +67,11 @@ TEST(HelpCoding, RefusesLinesThePageCannotHold) {
     EXPECT_FALSE(CodeHelpPage({}, text, error));
     // 'a' everywhere, except where its coded form would be a carriage return.
     std::string longest(255, 'a');
-    for (size_t i = 0; i < longest.size(); ++i)
-        if ((uint8_t(i + 0x8E) ^ 13) == 'a')
+    for (size_t i = 0; i < longest.size(); ++i) {
+        if ((uint8_t(i + 0x8E) ^ 13) == 'a') {
             longest[i] = 'b';
+        }
+    }
     EXPECT_TRUE(CodeHelpPage({longest}, text, error)) << error;
     EXPECT_FALSE(CodeHelpPage({longest + 'b'}, text, error));
     // Position 127 of a line is coded with 127 + 0x8E = 13 (mod 256): "\0" would read as its end.
@@ -123,8 +127,9 @@ TEST(BuiltDataStore, ThePictureUsesTheThreeBands) {
     const auto picture = std::make_unique<AppendedPicture>();
     ASSERT_TRUE(ReadAppendedPicture(CORV_DATA_STORE, *picture));
     for (const int colour : {0, 210, 233, 255}) {
-        for (int component = 0; component < 3; ++component)
+        for (int component = 0; component < 3; ++component) {
             EXPECT_EQ(picture->Palette[size_t(colour * 3 + component)], 0) << colour;
+        }
     }
     EXPECT_TRUE(std::all_of(picture->Palette.begin() + 210 * 3, picture->Palette.end(),
                             [](uint8_t v) { return v == 0; }));
@@ -136,8 +141,9 @@ TEST(BuiltDataStore, ThePictureUsesTheThreeBands) {
         ASSERT_LE(pixel, 209);
         ++bandPixels[pixel <= 57 ? 0 : pixel <= 119 ? 1 : 2];
     }
-    for (const int pixels : bandPixels)
+    for (const int pixels : bandPixels) {
         EXPECT_GT(pixels, PicturePixels / 20);
+    }
 }
 
 // The program carries the very store the build made, after its own image.

@@ -59,7 +59,7 @@ protected:
     static int Order(int position) { return Bytes[OrdersOffset + size_t(position)]; }
 
     static Cell CellAt(int pattern, int row, int track) {
-        const uint8_t *b = &Bytes[HeaderBytes + size_t(pattern) * PatternBytes + size_t(row) * 16 +
+        const uint8_t* b = &Bytes[HeaderBytes + size_t(pattern) * PatternBytes + size_t(row) * 16 +
                                   size_t(track) * 4];
         return {(b[0] & 0xF0) | b[2] >> 4, (b[0] & 0x0F) << 8 | b[1], b[2] & 0x0F, b[3]};
     }
@@ -128,19 +128,24 @@ TEST_F(DemoModuleTest, PlayedPatternsUseEveryEffectAndEndInABackwardJump) {
             for (int track = 0; track < 4; ++track) {
                 const Cell cell = CellAt(Order(position), row, track);
                 // Command 0 with parameter 0 is an empty effect column, not an arpeggio.
-                if (cell.Command != 0 || cell.Param != 0)
+                if (cell.Command != 0 || cell.Param != 0) {
                     commands.set(size_t(cell.Command));
-                if (cell.Command == 0xE)
+                }
+                if (cell.Command == 0xE) {
                     extended.set(size_t(cell.Param >> 4));
-                if (cell.Command == 0xF && cell.Param >= 1 && cell.Param <= 31)
+                }
+                if (cell.Command == 0xF && cell.Param >= 1 && cell.Param <= 31) {
                     speeds.insert(cell.Param);
+                }
             }
         }
     }
-    for (size_t command = 0; command < 16; ++command)
+    for (size_t command = 0; command < 16; ++command) {
         EXPECT_TRUE(commands.test(command)) << "command " << std::hex << std::uppercase << command;
-    for (size_t sub = 0; sub < 16; ++sub)
+    }
+    for (size_t sub = 0; sub < 16; ++sub) {
         EXPECT_TRUE(extended.test(sub)) << "command E" << std::hex << std::uppercase << sub;
+    }
     EXPECT_GE(speeds.size(), 3u);
 
     const int last = length - 1;
@@ -148,8 +153,9 @@ TEST_F(DemoModuleTest, PlayedPatternsUseEveryEffectAndEndInABackwardJump) {
     for (int row = 0; row < 64; ++row) {
         for (int track = 0; track < 4; ++track) {
             const Cell cell = CellAt(Order(last), row, track);
-            if (cell.Command == 0xB && cell.Param < last)
+            if (cell.Command == 0xB && cell.Param < last) {
                 jumpsBack = true;
+            }
         }
     }
     EXPECT_TRUE(jumpsBack) << "the last position has no backward position jump";

@@ -85,8 +85,9 @@ TEST_P(ModFileLayoutTest, FieldsLieWhereTheFormatPutsThem) {
     EXPECT_EQ(bytes[cell + 2], 0xFD);
     EXPECT_EQ(bytes[cell + 3], 0x42);
     // Pattern 2 was not given: it is written empty.
-    for (size_t at = c.PatternOffset + 2048; at < samples; ++at)
+    for (size_t at = c.PatternOffset + 2048; at < samples; ++at) {
         ASSERT_EQ(bytes[at], 0) << "offset " << at;
+    }
 
     // The data given, then a ramp for the part of the length it does not cover.
     const std::vector<uint8_t> data(bytes.begin() + long(samples), bytes.end());

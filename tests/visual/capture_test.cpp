@@ -26,8 +26,9 @@ TEST(CaptureBufferTest, HoldsSamplesThenBothEraseListsIn9022BytesAllFFAtStart) {
     FillCaptureWith(920, 5);
     InitCaptureBuffer();
     EXPECT_EQ(sizeof CaptureBuffer, 9022u);
-    for (size_t i = 0; i < sizeof CaptureBuffer; ++i)
+    for (size_t i = 0; i < sizeof CaptureBuffer; ++i) {
         ASSERT_EQ(CaptureBytes()[i], 0xFF) << "byte " << i;
+    }
     // Column 3 of channel 2's small scope at 7360 + 8 x 3 + 2; column 7 of the big one at
     // 8512 + 2 x 7.
     CaptureBuffer.EraseList[3 * 4 + 1] = 0x1234;
@@ -57,8 +58,9 @@ TEST_F(IdleCaptureTest, NothingPlayingClearsTheSamplesAndCountsOneBlock) {
     Player.BlockLength = 360;
     Player.FrameTicks = 17;
     EXPECT_FALSE(CaptureFrame());
-    for (int16_t value : CaptureBuffer.Samples)
+    for (int16_t value : CaptureBuffer.Samples) {
         ASSERT_EQ(value, 0);
+    }
     EXPECT_EQ(CaptureBuffer.EraseList[0], 0xFFFF);
     EXPECT_EQ(CaptureBuffer.BigEraseList[254], 0xFFFF);
     EXPECT_EQ(Player.FrameTicks.load(), 4);
@@ -98,8 +100,9 @@ TEST_F(PlayingCaptureTest, CopiesTheBlockMixedLastOnceItsBlockEndHasRun) {
         EXPECT_EQ(CaptureShape.Stepping.SmallScopeStep, SoundBlock.Display.SmallScopeStep);
     }
     bool sounding = false;
-    for (uint16_t group = 0; group < CaptureShape.Groups; ++group)
+    for (uint16_t group = 0; group < CaptureShape.Groups; ++group) {
         sounding = sounding || CapturedValue(group, 1) != 0;
+    }
     EXPECT_TRUE(sounding);
 }
 
@@ -112,8 +115,9 @@ TEST_F(PlayingCaptureTest, EachCaptureTakesAWholeBlockWhileTheMachineThreadPlays
     ASSERT_TRUE(StartMachineThreadSilently());
     // A loaded machine may let one wait run out; five captures come well within fifty frames.
     int captured = 0;
-    for (int frame = 0; frame < 50 && captured < 5; ++frame)
+    for (int frame = 0; frame < 50 && captured < 5; ++frame) {
         captured += CaptureFrame() ? 1 : 0;
+    }
     EXPECT_EQ(captured, 5);
     DisableInterrupts();
     const uint16_t blockLength = Player.BlockLength;
@@ -130,13 +134,15 @@ TEST(AdcCaptureTest, InputBytesBecomeSixtyFourTimesTheirDistanceFrom127) {
     constexpr std::array<AdcCase, 6> Cases = {
         {{0, -8128}, {1, -8064}, {127, 0}, {128, 64}, {254, 8128}, {255, 8128}}};
     std::array<uint8_t, Cases.size()> input{};
-    for (size_t i = 0; i < Cases.size(); ++i)
+    for (size_t i = 0; i < Cases.size(); ++i) {
         input[i] = Cases[i].Input;
+    }
     ConvertAdcBlock(input.data(), uint16_t(input.size()), false);
     for (size_t i = 0; i < Cases.size(); ++i) {
         SCOPED_TRACE(int{Cases[i].Input});
-        for (uint8_t channel = 1; channel <= 4; ++channel)
+        for (uint8_t channel = 1; channel <= 4; ++channel) {
             EXPECT_EQ(CapturedValue(uint16_t(i), channel), Cases[i].Value);
+        }
     }
     EXPECT_EQ(CaptureShape.Groups, Cases.size());
     InitCaptureBuffer();
@@ -144,8 +150,9 @@ TEST(AdcCaptureTest, InputBytesBecomeSixtyFourTimesTheirDistanceFrom127) {
 
 TEST(AdcCaptureTest, StereoInputGivesTheLeftToChannels1And4AndTheRightTo2And3) {
     std::array<uint8_t, 440> input{};
-    for (size_t i = 0; i < input.size(); ++i)
+    for (size_t i = 0; i < input.size(); ++i) {
         input[i] = i % 2 == 0 ? 200 : 30;
+    }
     ConvertAdcBlock(input.data(), 220, true);
     EXPECT_EQ(CaptureShape.Groups, 220);
     EXPECT_EQ(CaptureShape.Stepping.TriggerSearchLength, 55);

@@ -69,8 +69,9 @@ TEST_F(ColourEffectsTest, ABassSumOf50GivesLevel15AndOf300IsCappedAt63) {
 
 TEST_F(ColourEffectsTest, EachBandHasItsOwnCalibration) {
     const BandLayout& bands = LightBandLayouts[1]; // 1..3, 4..20, 21..31
-    for (int bar = 1; bar <= 31; ++bar)
+    for (int bar = 1; bar <= 31; ++bar) {
         BarHeights[bar] = 10;
+    }
     ColourEffectSettings.LowCalibration = 2 * 1024;
     ColourEffectSettings.MidCalibration = 8 * 1024;
     ColourEffectSettings.HighCalibration = 12000;
@@ -120,8 +121,9 @@ TEST_F(ColourEffectsTest, StereoLightsAddLeftAndRightBarsWithoutDoubling) {
 }
 
 TEST_F(ColourEffectsTest, BigPsycoDarkensEachBandsColoursBy63LessItsLevel) {
-    for (size_t i = 0; i < PicturePalette.size(); ++i)
+    for (size_t i = 0; i < PicturePalette.size(); ++i) {
         PicturePalette[i] = uint8_t(20 + i % 44);
+    }
     SpectrumSettings.FftMethod = 2; // bands 1..3, 4..20, 21..31
     BarHeights[1] = 200;            // bass 400 x 10000 / 65536 = 61, darkened by 2
     BarHeights[4] = 66;             // middle 132 x 10000 / 65536 = 20, darkened by 43
@@ -131,10 +133,11 @@ TEST_F(ColourEffectsTest, BigPsycoDarkensEachBandsColoursBy63LessItsLevel) {
         for (int c = 0; c < 3; ++c) {
             const int picture = PicturePalette[colour * 3 + c];
             int expected = 0;
-            if (colour >= 1 && colour <= 57)
+            if (colour >= 1 && colour <= 57) {
                 expected = std::max(0, picture - 2);
-            else if (colour >= 58 && colour <= 119)
+            } else if (colour >= 58 && colour <= 119) {
                 expected = std::max(0, picture - 43);
+            }
             ASSERT_EQ(WorkPalette[colour * 3 + c], expected) << colour << "/" << c;
             const DacColour dac = Video.Dac[colour];
             const std::array<uint8_t, 3> components = {dac.Red, dac.Green, dac.Blue};
@@ -151,11 +154,13 @@ TEST_F(ColourEffectsTest, BigPsycoInSilenceIsBlackAndFallsByDecayStep) {
     EXPECT_EQ(Video.Dac[1].Red, 30);
     EXPECT_EQ(Video.Dac[58].Green, 20);
     EXPECT_EQ(Video.Dac[209].Blue, 0);
-    for (int frame = 0; frame < 4; ++frame)
+    for (int frame = 0; frame < 4; ++frame) {
         UpdateBigPsycoPalette(BigPsycoBandLayouts[0], 10);
+    }
     EXPECT_EQ(BandLevels, (std::array<uint8_t, 3>{0, 0, 0}));
-    for (int colour = 0; colour < 256; ++colour)
+    for (int colour = 0; colour < 256; ++colour) {
         ExpectDac(uint8_t(colour), 0, 0, 0);
+    }
 }
 
 TEST_F(ColourEffectsTest, DimmingSetsTheThreeLightsTo15) {

@@ -45,9 +45,10 @@ TEST(LogBarTableTest, FollowsEightAndAHalfTimesLog2LessSixtySevenAndAHalf) {
         EXPECT_EQ(LogBarTable.Fine[v], v == 983 ? 17 : rule) << v;
     }
     EXPECT_EQ(LogBarTable.Fine[0], 0);
-    for (uint32_t k = 0; k < 256; ++k)
+    for (uint32_t k = 0; k < 256; ++k) {
         EXPECT_EQ(LogBarTable.Coarse[k], int(std::floor(8.5 * std::log2(256.0 * (k + 1)) - 67.5)))
             << k;
+    }
 }
 
 struct LogCase {
@@ -59,11 +60,13 @@ TEST(LogBarTableTest, EdgesOfTheFineAndCoarseParts) {
     constexpr LogCase Cases[] = {{0, 0},    {266, 0},    {267, 1},    {512, 9},   {982, 16},
                                  {983, 17}, {1023, 17},  {1024, 20},  {1279, 20}, {2048, 27},
                                  {256, 0},  {65535, 68}, {65280, 68}, {768, 13}};
-    for (const LogCase& c : Cases)
+    for (const LogCase& c : Cases) {
         EXPECT_EQ(LogBarHeight(c.Value), c.Height) << c.Value;
+    }
     constexpr uint8_t CoarseStart[] = {0, 9, 13, 17, 20, 22, 24, 26};
-    for (size_t k = 0; k < std::size(CoarseStart); ++k)
+    for (size_t k = 0; k < std::size(CoarseStart); ++k) {
         EXPECT_EQ(LogBarTable.Coarse[k], CoarseStart[k]) << k;
+    }
 }
 
 class FftTest : public testing::Test {
@@ -91,11 +94,13 @@ TEST_F(FftTest, AnImpulseHasTheSamePowerInEveryBin) {
         return int16_t(group == 0 && channel == 1 ? 31 * 256 : 0);
     });
     Run(1, false);
-    for (int bin = 0; bin < 64; ++bin)
+    for (int bin = 0; bin < 64; ++bin) {
         ASSERT_EQ(SpectrumValues[bin], 961 / 128) << bin;
+    }
     Run(2, false);
-    for (int bin = 0; bin < 32; ++bin)
+    for (int bin = 0; bin < 32; ++bin) {
         ASSERT_EQ(SpectrumValues[bin], 961 / 64) << bin;
+    }
     // Stereo: the left side doubles channels 1 + 4, 62 squared over 64; the right side is 0.
     Run(4, false);
     for (int bin = 0; bin < 32; ++bin) {
@@ -112,11 +117,13 @@ TEST_F(FftTest, SilenceGivesNoPowerAndNoBars) {
             SpectrumValues.fill(99);
             Run(method, logScale);
             const int values = method == 2 ? 32 : method == 5 ? 128 : 64;
-            for (int i = 0; i < values; ++i)
+            for (int i = 0; i < values; ++i) {
                 ASSERT_EQ(SpectrumValues[i], 0) << int{method} << " value " << i;
+            }
             const int bars = method == 2 || method == 3 ? 32 : 64;
-            for (int i = 0; i < bars; ++i)
+            for (int i = 0; i < bars; ++i) {
                 ASSERT_EQ(BarHeights[i], 0) << int{method} << " bar " << i;
+            }
         }
     }
 }
@@ -157,8 +164,9 @@ int HighestBar(int first, int last) {
 TEST_P(SineTest, LandsInItsBar) {
     const auto& [c, logScale] = GetParam();
     FillCapture(256, [&](uint16_t group, uint8_t channel) {
-        if (channel == 1)
+        if (channel == 1) {
             return Sine(group, c.LeftCycles);
+        }
         return channel == 2 && c.RightCycles != 0 ? Sine(group, c.RightCycles) : int16_t(0);
     });
     Run(c.Method, logScale);
@@ -211,8 +219,9 @@ TEST_F(FftTest, AnExtremelyLoudToneShowsAFullBarInsteadOfWrapping) {
 
 TEST_F(FftTest, PairedMethodsTakeTheLargerOfTwoBins) {
     SpectrumSettings.FftMethod = 5;
-    for (int i = 0; i < 128; ++i)
+    for (int i = 0; i < 128; ++i) {
         SpectrumValues[i] = uint16_t(i % 2 == 0 ? 256 * (i / 2) : 300 * (i / 2));
+    }
     DisplayOptions.LogScale = 0;
     ScaleBars();
     EXPECT_EQ(BarHeights[0], 0);
@@ -228,9 +237,11 @@ TEST_F(FftTest, TheBlockIsSampledAtEvenlySpreadGroupsWithAnEightBitFraction) {
     // 360 groups at 128 points: 2.8125 groups a point. Only the groups the transform reads carry
     // a value, each a different one; a value anywhere else would change the spectrum.
     const auto read = [](uint16_t group) {
-        for (int k = 0; k < 128; ++k)
-            if (((k * 720) >> 8) == group)
+        for (int k = 0; k < 128; ++k) {
+            if (((k * 720) >> 8) == group) {
                 return true;
+            }
+        }
         return false;
     };
     FillCapture(360, [&](uint16_t group, uint8_t channel) {
@@ -239,8 +250,9 @@ TEST_F(FftTest, TheBlockIsSampledAtEvenlySpreadGroupsWithAnEightBitFraction) {
     Run(1, false);
     const auto spectrum = SpectrumValues;
     FillCapture(360, [&](uint16_t group, uint8_t channel) {
-        if (channel != 1)
+        if (channel != 1) {
             return int16_t(0);
+        }
         return int16_t(read(group) ? 256 * (group % 7) : 256 * 20);
     });
     Run(1, false);

@@ -34,8 +34,9 @@ protected:
 // The dot of every column from x = x0: column k at line lineOf(k).
 template <typename LineOf> PixelSet TraceDots(int x0, int columns, LineOf lineOf) {
     PixelSet dots;
-    for (int k = 0; k < columns; ++k)
+    for (int k = 0; k < columns; ++k) {
         dots.insert({x0 + k, lineOf(k)});
+    }
     return dots;
 }
 
@@ -79,8 +80,9 @@ TEST_F(ScopesTest, EachFrameErasesExactlyThePreviousFramesDots) {
     PixelSet expected = TraceDots(168, 144, [](int) { return 68; });
     expected.merge(TraceDots(192, 255, [](int) { return 234; }));
     EXPECT_EQ(ChangedPixels(before), expected);
-    for (int plane = 1; plane < 4; ++plane)
+    for (int plane = 1; plane < 4; ++plane) {
         EXPECT_EQ(Video.Planes[plane], before.Planes[plane]) << "plane " << plane;
+    }
 }
 
 TEST_F(ScopesTest, TheTraceStepsFourFifthsOfTheBlockAfterItsStartInFixedPoint) {
@@ -146,8 +148,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TriggerTest, testing::ValuesIn(TriggerCases),
 TEST_F(ScopesTest, TheBigScopeTriggersOnTheWrappingSumOfTheFourChannels) {
     // Channel 1 alone is never negative, but the sum is at group 1 and rises again at group 3.
     FillCapture(40, [](uint16_t group, uint8_t channel) {
-        if (group == 1 || group == 2)
+        if (group == 1 || group == 2) {
             return int16_t(channel == 1 ? 100 : -200);
+        }
         return int16_t(channel == 1 ? 100 : 0);
     });
     EXPECT_EQ(TriggerSearch(1, 1), 10);
@@ -157,8 +160,9 @@ TEST_F(ScopesTest, TheBigScopeTriggersOnTheWrappingSumOfTheFourChannels) {
 TEST_F(ScopesTest, TheTriggeredTraceBeginsAtTheTriggerGroup) {
     // The value falls below zero at group 20 and rises again at group 23: the trace starts at 24.
     FillCapture(360, [](uint16_t group, uint8_t) {
-        if (group >= 20 && group < 23)
+        if (group >= 20 && group < 23) {
             return int16_t(-1);
+        }
         return int16_t(group * 128 % 8192);
     });
     DrawVoiceScope(1, 8, 68, 144, 1);
@@ -170,8 +174,9 @@ TEST_F(ScopesTest, TheTriggeredTraceBeginsAtTheTriggerGroup) {
 
 TEST_F(ScopesTest, MonoAdcInputShowsTheSameTraceInAllFourScopes) {
     std::array<uint8_t, 220> input{};
-    for (size_t i = 0; i < input.size(); ++i)
+    for (size_t i = 0; i < input.size(); ++i) {
         input[i] = uint8_t(128 + (i % 50) * 2);
+    }
     ConvertAdcBlock(input.data(), 220, false);
     DrawVoiceScopes();
     for (int k = 0; k < 144; ++k) {

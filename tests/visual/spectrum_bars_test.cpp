@@ -32,8 +32,9 @@ protected:
     // Levels 0..67 of a bar's first byte column that are lit, from the bottom.
     static int LitLevels(int column) {
         int lit = 0;
-        for (int level = 0; level < 68; ++level)
+        for (int level = 0; level < 68; ++level) {
             lit += LevelByte(column, level) != 0;
+        }
         return lit;
     }
     static bool LitAt(int column, int level) { return LevelByte(column, level) != 0; }
@@ -61,8 +62,9 @@ TEST_F(SpectrumBarsTest, ANewPeakLightsItsLevelsAndLeavesTheDrawnHeightOneBelow)
 
 TEST_F(SpectrumBarsTest, ABarFallsAtMostDecayStepLevelsAFrame) {
     // Drawn 40 levels high without a peak mark; the new height stays 5.
-    for (int level = 0; level < 40; ++level)
+    for (int level = 0; level < 40; ++level) {
         Video.Planes[0][(475 - 2 * level) * 80 + 8] = 0x7E;
+    }
     BarState[0] = {40, 0, 0};
     for (int expected : {30, 20, 10, 5}) {
         Frame(0, 5, 10);
@@ -139,10 +141,12 @@ TEST_F(SpectrumBarsTest, EachMethodWritesItsColumnsAndPatterns) {
         const PixelSet changed = ChangedPixels(ScreenSnapshot{});
         PixelSet expected;
         for (int bit = 0; bit < 8; ++bit) {
-            if (c.First & (0x80 >> bit))
+            if (c.First & (0x80 >> bit)) {
                 expected.insert({c.Column * 8 + bit, 475});
-            if (c.Second & (0x80 >> bit))
+            }
+            if (c.Second & (0x80 >> bit)) {
                 expected.insert({c.Column * 8 + 8 + bit, 475});
+            }
         }
         EXPECT_EQ(changed, expected);
     }
@@ -152,13 +156,16 @@ TEST_F(SpectrumBarsTest, OnlyPlaneZeroIsWritten) {
     FillPlanesWithNoise(11);
     const ScreenSnapshot before = TakeSnapshot();
     SpectrumSettings.FftMethod = 5;
-    for (int bar = 0; bar < 64; ++bar)
+    for (int bar = 0; bar < 64; ++bar) {
         BarHeights[bar] = uint8_t(bar * 3);
+    }
     DrawSpectrumBars(4);
-    for (int plane = 1; plane < 4; ++plane)
+    for (int plane = 1; plane < 4; ++plane) {
         EXPECT_EQ(Video.Planes[plane], before.Planes[plane]) << "plane " << plane;
-    for (const PixelPos& p : ChangedPixels(before))
+    }
+    for (const PixelPos& p : ChangedPixels(before)) {
         EXPECT_TRUE(p.Y >= 341 && p.Y <= 475 && p.Y % 2 == 1) << p;
+    }
 }
 
 TEST_F(SpectrumBarsTest, ResettingForgetsHeightsPeaksAndTimers) {

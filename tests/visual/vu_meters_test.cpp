@@ -43,8 +43,9 @@ protected:
     // A block whose channel `channel` swings over `spread` high-byte steps; the others are flat.
     static void Swing(uint8_t channel, int spread) {
         FillCapture(360, [=](uint16_t group, uint8_t c) {
-            if (c != channel)
+            if (c != channel) {
                 return int16_t(-1000);
+            }
             return int16_t(group % 2 == 0 ? -32 * 256 : (spread - 32) * 256);
         });
     }
@@ -84,16 +85,19 @@ TEST_F(VuMetersTest, ALevelFallsByDecayStepAndAFallShowsLevelLines) {
 
 TEST_F(VuMetersTest, OnlyPlaneZeroOfTheFourBarColumnsIsWritten) {
     FillPlanesWithNoise(5);
-    for (int line = 0; line < 819; ++line)
-        for (int column : {19, 21, 58, 60})
+    for (int line = 0; line < 819; ++line) {
+        for (int column : {19, 21, 58, 60}) {
             Video.Planes[0][line * 80 + column] = 0;
+        }
+    }
     const ScreenSnapshot before = TakeSnapshot();
     Swing(3, 50);
     UpdateVuMeters(4);
     Swing(3, 5);
     UpdateVuMeters(4);
-    for (int plane = 1; plane < 4; ++plane)
+    for (int plane = 1; plane < 4; ++plane) {
         EXPECT_EQ(Video.Planes[plane], before.Planes[plane]) << "plane " << plane;
+    }
     PixelSet expected = RectPixels(480, 251, 487, 296); // 50 fallen by 4: 46 lines
     EXPECT_EQ(ChangedPixels(before), expected);
 }
@@ -106,8 +110,9 @@ TEST_F(VuMetersTest, ResettingDrawsLevelZeroAndZeroesTheLevels) {
     ASSERT_EQ(LitLines(19), 0);
     ASSERT_EQ(LitLines(21), 21);
     ResetVuMeters();
-    for (int column : {19, 21, 58, 60})
+    for (int column : {19, 21, 58, 60}) {
         EXPECT_EQ(LitLines(column), 0) << column;
+    }
     for (const VuMeterLevel& meter : VuLevels) {
         EXPECT_EQ(meter.Current, 0);
         EXPECT_EQ(meter.Previous, 0);

@@ -15,15 +15,17 @@ namespace {
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file) {
         return false;
+    }
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return true;
 }
 
 bool EndsInStore(const std::vector<uint8_t>& program, const std::vector<uint8_t>& store) {
-    if (program.size() < store.size())
+    if (program.size() < store.size()) {
         return false;
+    }
     std::vector<uint8_t> moved = store;
     return MoveDataStore(moved, uint32_t(program.size() - store.size())) &&
            std::equal(moved.begin(), moved.end(), program.end() - std::ptrdiff_t(moved.size()));
@@ -47,8 +49,9 @@ int main(int argc, char** argv) {
                      argv[2]);
         return 1;
     }
-    if (EndsInStore(program, store))
+    if (EndsInStore(program, store)) {
         return 0;
+    }
     if (!MoveDataStore(store, uint32_t(program.size()))) {
         std::fprintf(stderr, "append_data_store: %s is too large to carry the store\n", argv[1]);
         return 1;

@@ -19,8 +19,9 @@ bool CodePages(int count, char** paths, DataStoreContent& content, std::string& 
     for (int i = 0; i < count; ++i) {
         std::vector<std::string> lines;
         std::vector<uint8_t> text;
-        if (!ReadHelpPageFile(paths[i], lines, error))
+        if (!ReadHelpPageFile(paths[i], lines, error)) {
             return false;
+        }
         if (!CodeHelpPage(lines, text, error)) {
             error = std::string(paths[i]) + ": " + error;
             return false;

@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::array<int, 3> levels = {FullLevel, FullLevel, FullLevel};
-    for (int band = 0; argc == 6 && band < 3; ++band)
+    for (int band = 0; argc == 6 && band < 3; ++band) {
         levels[band] = std::clamp(std::atoi(argv[3 + band]), 0, FullLevel);
+    }
 
     AppendedDataPath = argv[1];
     std::array<uint8_t, PicturePaletteBytes> palette{};

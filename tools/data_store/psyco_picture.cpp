@@ -43,8 +43,9 @@ void FillBandPalette(AppendedPicture& picture, ColourBand band,
     for (int i = 0; i < colours; ++i) {
         const double t = double(i) / (colours - 1);
         size_t stop = 1;
-        while (stop + 1 < gradient.size() && gradient[stop].At < t)
+        while (stop + 1 < gradient.size() && gradient[stop].At < t) {
             ++stop;
+        }
         const GradientStop& low = gradient[stop - 1];
         const GradientStop& high = gradient[stop];
         const double f = std::clamp((t - low.At) / (high.At - low.At), 0.0, 1.0);
@@ -70,8 +71,9 @@ uint8_t PixelColour(int x, int y) {
     // The sun's edge rises into twelve rays.
     const double ray = std::pow(0.5 + 0.5 * std::cos(12 * a), 6);
     const double sunEdge = 34 + 16 * ray;
-    if (r < sunEdge)
+    if (r < sunEdge) {
         return BandColour(BassBand, 1 - r / sunEdge);
+    }
 
     // Rings of waves whose outer edge swings in five lobes.
     const double ringEdge = 92 + 9 * std::sin(5 * a + 0.7) + 4 * std::sin(11 * a);
@@ -109,15 +111,19 @@ void DrawStars(AppendedPicture& picture) {
         const int x = next(LinearWidth);
         const int y = next(LinearHeight);
         const bool large = next(4) == 0;
-        if (!inSky(x, y))
+        if (!inSky(x, y)) {
             continue;
+        }
         picture.Pixels[size_t(y * LinearWidth + x)] = uint8_t(TrebleBand.Last);
-        if (!large)
+        if (!large) {
             continue;
-        for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
-            if (inSky(x + dx, y + dy))
+        }
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            if (inSky(x + dx, y + dy)) {
                 picture.Pixels[size_t((y + dy) * LinearWidth + x + dx)] =
                     uint8_t(TrebleBand.Last - 12);
+            }
+        }
     }
 }
 
@@ -128,8 +134,10 @@ void MakePsycoPicture(AppendedPicture& picture) {
     FillBandPalette(picture, BassBand, SunGradient);
     FillBandPalette(picture, MiddleBand, RingGradient);
     FillBandPalette(picture, TrebleBand, SkyGradient);
-    for (int y = 0; y < LinearHeight; ++y)
-        for (int x = 0; x < LinearWidth; ++x)
+    for (int y = 0; y < LinearHeight; ++y) {
+        for (int x = 0; x < LinearWidth; ++x) {
             picture.Pixels[size_t(y * LinearWidth + x)] = PixelColour(x, y);
+        }
+    }
     DrawStars(picture);
 }

@@ -10,8 +10,9 @@ constexpr size_t ShortestFill = 3;  // a shorter fill takes as many bytes as cop
 size_t EqualRun(std::span<const uint8_t> pixels, size_t from) {
     size_t length = 1;
     while (from + length < pixels.size() && length < LongestRun &&
-           pixels[from + length] == pixels[from])
+           pixels[from + length] == pixels[from]) {
         ++length;
+    }
     return length;
 }
 
@@ -30,8 +31,9 @@ std::vector<uint8_t> EncodeRunLength(std::span<const uint8_t> pixels) {
         }
         size_t length = 0;
         while (at + length < pixels.size() && length < LongestRun &&
-               EqualRun(pixels, at + length) < ShortestFill)
+               EqualRun(pixels, at + length) < ShortestFill) {
             ++length;
+        }
         coded.push_back(uint8_t(CopyRunBase + length));
         coded.insert(coded.end(), pixels.begin() + at, pixels.begin() + at + length);
         at += length;

@@ -50,13 +50,15 @@ bool LayOutDataStore(const DataStoreContent& content, uint32_t base, std::vector
 }
 
 bool MoveDataStore(std::vector<uint8_t>& store, uint32_t base) {
-    if (store.size() < TrailerBytes)
+    if (store.size() < TrailerBytes) {
         return false;
+    }
     uint8_t* trailer = store.data() + store.size() - TrailerBytes;
     const uint64_t help = uint64_t(LittleEndianDoubleWord(trailer)) + base;
     const uint64_t picture = uint64_t(LittleEndianDoubleWord(trailer + 4)) + base;
-    if (help > UINT32_MAX || picture > UINT32_MAX)
+    if (help > UINT32_MAX || picture > UINT32_MAX) {
         return false;
+    }
     store.resize(store.size() - TrailerBytes);
     PutDoubleWord(store, uint32_t(help));
     PutDoubleWord(store, uint32_t(picture));

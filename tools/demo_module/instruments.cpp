@@ -42,6 +42,7 @@ void MakeInstruments(std::array<ModSample, SampleSlots>& samples) {
         sample.LoopLength = synth.LoopLength;
     }
     const size_t firstCredit = InstrumentSlots.size();
-    for (size_t i = 0; i < CreditLines.size(); ++i)
+    for (size_t i = 0; i < CreditLines.size(); ++i) {
         samples[firstCredit + i].Name = std::string(CreditLines[i]);
+    }
 }

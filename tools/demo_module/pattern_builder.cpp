@@ -19,21 +19,25 @@ void Fail(PatternBuilder& builder, int track, int row, const std::string& what) 
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
 bool ParseEffect(std::string_view text, Effect& effect) {
-    if (text.size() != 3)
+    if (text.size() != 3) {
         return false;
+    }
     const int command = HexDigit(text[0]);
     const int high = HexDigit(text[1]);
     const int low = HexDigit(text[2]);
-    if (command < 0 || high < 0 || low < 0)
+    if (command < 0 || high < 0 || low < 0) {
         return false;
+    }
     effect.Command = uint8_t(command);
     effect.Param = uint8_t(high << 4 | low);
     return true;
@@ -49,8 +53,9 @@ bool InsideTrack(PatternBuilder& builder, int track, int row) {
 
 void PutNote(PatternBuilder& builder, int track, int row, Instrument instrument,
              std::string_view note) {
-    if (!InsideTrack(builder, track, row))
+    if (!InsideTrack(builder, track, row)) {
         return;
+    }
     const int index = NoteIndex(note);
     if (index < 0) {
         Fail(builder, track, row, "'" + std::string(note) + "' is not a note");
@@ -66,8 +71,9 @@ void PutNote(PatternBuilder& builder, int track, int row, Instrument instrument,
 }
 
 void PutEffect(PatternBuilder& builder, int track, int row, std::string_view text) {
-    if (!InsideTrack(builder, track, row))
+    if (!InsideTrack(builder, track, row)) {
         return;
+    }
     Effect effect;
     if (!ParseEffect(text, effect)) {
         Fail(builder, track, row, "'" + std::string(text) + "' is not an effect");
@@ -98,17 +104,20 @@ void PlaceTrack(PatternBuilder& builder, int track, int firstRow, Instrument ins
             continue;
         }
         size_t end = at;
-        while (end < tokens.size() && !IsSpace(tokens[end]))
+        while (end < tokens.size() && !IsSpace(tokens[end])) {
             ++end;
+        }
         const std::string_view token = tokens.substr(at, end - at);
         const size_t slash = token.find('/');
         const std::string_view note = token.substr(0, slash);
-        if (note != EmptyNote)
+        if (note != EmptyNote) {
             PutNote(builder, track, row, instrument, note);
-        if (slash != std::string_view::npos)
+        }
+        if (slash != std::string_view::npos) {
             PutEffect(builder, track, row, token.substr(slash + 1));
-        else if (!InsideTrack(builder, track, row))
+        } else if (!InsideTrack(builder, track, row)) {
             return;
+        }
         ++row;
         at = end;
     }
@@ -117,20 +126,24 @@ void PlaceTrack(PatternBuilder& builder, int track, int firstRow, Instrument ins
 void PlaceDrums(PatternBuilder& builder, int track, int firstRow, std::string_view hits) {
     int row = firstRow;
     for (char symbol : hits) {
-        if (IsSpace(symbol))
+        if (IsSpace(symbol)) {
             continue;
+        }
         if (symbol != '.') {
             bool known = false;
             for (const DrumHit& hit : DrumKit) {
-                if (hit.Symbol != symbol)
+                if (hit.Symbol != symbol) {
                     continue;
+                }
                 known = true;
                 PutNote(builder, track, row, hit.Sound, hit.Note);
-                if (!hit.Effect.empty())
+                if (!hit.Effect.empty()) {
                     PutEffect(builder, track, row, hit.Effect);
+                }
             }
-            if (!known)
+            if (!known) {
                 Fail(builder, track, row, std::string("unknown drum '") + symbol + "'");
+            }
         }
         ++row;
     }
@@ -146,8 +159,9 @@ void PlaceChords(PatternBuilder& builder, int track, int firstRow, int rowsPerCh
             continue;
         }
         size_t end = at;
-        while (end < chords.size() && !IsSpace(chords[end]))
+        while (end < chords.size() && !IsSpace(chords[end])) {
             ++end;
+        }
         const std::string_view chord = chords.substr(at, end - at);
         const bool minor = chord.size() == 2 && chord[1] == 'm';
         bool known = false;
@@ -158,8 +172,9 @@ void PlaceChords(PatternBuilder& builder, int track, int firstRow, int rowsPerCh
                         root.Note);
             }
         }
-        if (!known)
+        if (!known) {
             Fail(builder, track, row, "unknown chord '" + std::string(chord) + "'");
+        }
         row += rowsPerChord;
         at = end;
     }
@@ -172,10 +187,12 @@ void PlaceEffect(PatternBuilder& builder, int track, int row, std::string_view e
 void FillEffect(PatternBuilder& builder, int track, int firstRow, int lastRow,
                 std::string_view effect) {
     for (int row = firstRow; row <= lastRow; ++row) {
-        if (!InsideTrack(builder, track, row))
+        if (!InsideTrack(builder, track, row)) {
             return;
+        }
         const PatternCell& cell = builder.Cells[size_t(row)][size_t(track)];
-        if (cell.Command == 0 && cell.Param == 0)
+        if (cell.Command == 0 && cell.Param == 0) {
             PutEffect(builder, track, row, effect);
+        }
     }
 }

@@ -288,7 +288,8 @@ bool ComposeDemoSong(ModSong& song, std::string& error) {
         }
         song.Patterns[size_t(score.Number)] = builder.Cells;
     }
-    for (PatternNumber pattern : SongOrder)
+    for (PatternNumber pattern : SongOrder) {
         song.Orders.push_back(uint8_t(pattern));
+    }
     return true;
 }

@@ -24,20 +24,23 @@ double NextNoise(NoiseSource& noise) {
 // Scales the wave so that its largest excursion becomes `peak` and rounds it to bytes.
 std::vector<int8_t> Quantize(const std::vector<double>& wave, double peak) {
     double largest = 0.0;
-    for (double value : wave)
+    for (double value : wave) {
         largest = std::max(largest, std::fabs(value));
+    }
     const double scale = largest > 0.0 ? peak / largest : 0.0;
     std::vector<int8_t> bytes(wave.size());
-    for (size_t i = 0; i < wave.size(); ++i)
+    for (size_t i = 0; i < wave.size(); ++i) {
         bytes[i] = int8_t(std::clamp(std::lround(wave[i] * scale), -128L, 127L));
+    }
     return bytes;
 }
 
 // A linear fade to silence over the last `length` values, so a one-shot sample ends quietly.
 void FadeTail(std::vector<double>& wave, size_t length) {
     length = std::min(length, wave.size());
-    for (size_t i = 0; i < length; ++i)
+    for (size_t i = 0; i < length; ++i) {
         wave[wave.size() - 1 - i] *= double(i) / double(length);
+    }
 }
 
 // One-shot sample of a wave.
@@ -75,8 +78,9 @@ void AddPartials(std::vector<double>& wave, int cycles, const std::array<double,
     for (size_t k = 1; k <= N; ++k) {
         const double phase = Pi * (NextNoise(phases) + 1.0);
         const double step = 2.0 * Pi * double(cycles) * double(k) / double(wave.size());
-        for (size_t i = 0; i < wave.size(); ++i)
+        for (size_t i = 0; i < wave.size(); ++i) {
             wave[i] += weight * amplitudes[k - 1] * std::sin(step * double(i) + phase);
+        }
     }
 }
 
@@ -132,8 +136,9 @@ SynthSample SynthesizeHiHat() {
     for (size_t i = 0; i < wave.size(); ++i) {
         const double t = double(i) / rate;
         double metal = 0.0;
-        for (double frequency : Partials)
+        for (double frequency : Partials) {
             metal += std::fmod(t * frequency, 1.0) < 0.5 ? 1.0 : -1.0;
+        }
         const double raw = 0.12 * metal + NextNoise(noise);
         // Two differences: a steep high-pass that leaves only the sizzle.
         const double difference = raw - previous;
@@ -168,8 +173,9 @@ SynthSample SynthesizeBass() {
         wave[i] = level * value;
     }
     // The first cycle rises from silence instead of starting at full swing.
-    for (size_t i = 0; i < Cycle / 2; ++i)
+    for (size_t i = 0; i < Cycle / 2; ++i) {
         wave[i] *= double(i) / double(Cycle / 2);
+    }
 
     SynthSample sample;
     sample.Data = Quantize(wave, FullScale);
@@ -184,12 +190,14 @@ SynthSample SynthesizeLead() {
     constexpr std::array<int, 3> Cycles = {127, 128, 129};
     constexpr std::array<double, 3> Weights = {0.8, 1.0, 0.8};
     std::array<double, 15> saw{}; // harmonics up to the fifteenth stay below half the rate
-    for (size_t k = 1; k <= saw.size(); ++k)
+    for (size_t k = 1; k <= saw.size(); ++k) {
         saw[k - 1] = (1.0 / double(k)) / (1.0 + (double(k) / 9.0) * (double(k) / 9.0));
+    }
     NoiseSource phases{0x1EADu};
     std::vector<double> cycle(Loop, 0.0);
-    for (size_t copy = 0; copy < Cycles.size(); ++copy)
+    for (size_t copy = 0; copy < Cycles.size(); ++copy) {
         AddPartials(cycle, Cycles[copy], saw, Weights[copy], phases);
+    }
     return FadedInLoop(cycle, 256);
 }
 
@@ -227,13 +235,16 @@ SynthSample SynthesizePluck() {
         previous = raw;
     }
     double mean = 0.0;
-    for (size_t i = 0; i <= Delay; ++i)
+    for (size_t i = 0; i <= Delay; ++i) {
         mean += wave[i] / double(Delay + 1);
-    for (size_t i = 0; i <= Delay; ++i)
+    }
+    for (size_t i = 0; i <= Delay; ++i) {
         wave[i] -= mean; // a DC offset would never decay
-    for (size_t i = Delay + 1; i < wave.size(); ++i)
+    }
+    for (size_t i = Delay + 1; i < wave.size(); ++i) {
         wave[i] = Loss *
                   (0.25 * wave[i - Delay + 1] + 0.5 * wave[i - Delay] + 0.25 * wave[i - Delay - 1]);
+    }
     FadeTail(wave, 512);
     return OneShot(wave);
 }
@@ -247,8 +258,9 @@ SynthSample SynthesizeChipSquare() {
     // Quirk: two spare bytes follow the loop (lengths are even), as the invert loop's walk also
     // inverts the byte at the loop end.
     sample.Data.assign(34, 0);
-    for (size_t i = 0; i < 32; ++i)
+    for (size_t i = 0; i < 32; ++i) {
         sample.Data[i] = (i >= 1 && i <= 16) ? High : Low;
+    }
     sample.LoopStart = 0;
     sample.LoopLength = 32;
     return sample;

@@ -18,8 +18,9 @@ constexpr uint32_t LongestSample = 65534; // the player addresses sample bytes w
 constexpr size_t PatternLimit = 64;       // nor can it address patterns beyond this
 
 void PutText(std::vector<uint8_t>& bytes, const std::string& text, size_t width) {
-    for (size_t i = 0; i < width; ++i)
+    for (size_t i = 0; i < width; ++i) {
         bytes.push_back(i < text.size() ? uint8_t(text[i]) : 0);
+    }
 }
 
 void PutWord(std::vector<uint8_t>& bytes, uint16_t word) {
@@ -55,29 +56,33 @@ void PutCell(std::vector<uint8_t>& bytes, const PatternCell& cell) {
 
 bool CheckSample(const ModSample& sample, int number, std::string& error) {
     const std::string which = "sample " + std::to_string(number);
-    if (sample.Name.size() > SampleNameLength)
+    if (sample.Name.size() > SampleNameLength) {
         error = which + " has a name longer than 22 characters";
-    else if (sample.Data.size() % 2 != 0 || sample.Data.size() > LongestSample)
+    } else if (sample.Data.size() % 2 != 0 || sample.Data.size() > LongestSample) {
         error = which + " has an odd length or is longer than 65534 bytes";
-    else if (sample.LoopStart % 2 != 0 || sample.LoopLength % 2 != 0)
+    } else if (sample.LoopStart % 2 != 0 || sample.LoopLength % 2 != 0) {
         error = which + " has a loop that does not lie on words";
-    else if (sample.LoopLength != 0 &&
-             (sample.LoopLength <= 4 || sample.LoopStart + sample.LoopLength > sample.Data.size()))
+    } else if (sample.LoopLength != 0 &&
+               (sample.LoopLength <= 4 ||
+                sample.LoopStart + sample.LoopLength > sample.Data.size())) {
         error = which + " has a loop outside its data or too short to play";
-    else if (sample.Finetune > 15 || sample.Volume > 64)
+    } else if (sample.Finetune > 15 || sample.Volume > 64) {
         error = which + " has a finetune above 15 or a volume above 64";
+    }
     return error.empty();
 }
 
 bool CheckSong(const ModSong& song, std::string& error) {
-    if (song.Title.size() > TitleLength)
+    if (song.Title.size() > TitleLength) {
         error = "the title is longer than 20 characters";
-    else if (song.Orders.empty() || song.Orders.size() > OrderSlots)
+    } else if (song.Orders.empty() || song.Orders.size() > OrderSlots) {
         error = "the order list must hold 1 to 128 positions";
-    else if (song.Patterns.empty() || song.Patterns.size() > PatternLimit)
+    } else if (song.Patterns.empty() || song.Patterns.size() > PatternLimit) {
         error = "the song must have 1 to 64 patterns";
-    if (!error.empty())
+    }
+    if (!error.empty()) {
         return false;
+    }
     for (uint8_t pattern : song.Orders) {
         if (pattern >= song.Patterns.size()) {
             error =
@@ -86,8 +91,9 @@ bool CheckSong(const ModSong& song, std::string& error) {
         }
     }
     for (int i = 0; i < SampleSlots; ++i) {
-        if (!CheckSample(song.Samples[size_t(i)], i + 1, error))
+        if (!CheckSample(song.Samples[size_t(i)], i + 1, error)) {
             return false;
+        }
     }
     for (const Pattern& pattern : song.Patterns) {
         for (const auto& row : pattern) {
@@ -124,8 +130,9 @@ ModFile FileOf(const ModSong& song) {
     ModFile file;
     file.Title = song.Title;
     file.Tag = SongTag;
-    for (const ModSample& sample : song.Samples)
+    for (const ModSample& sample : song.Samples) {
         file.Samples.push_back(FileSample(sample));
+    }
     file.SongLength = uint8_t(song.Orders.size());
     file.RestartByte = SongRestartByte;
     std::copy(song.Orders.begin(), song.Orders.end(), file.Orders.begin());
@@ -137,8 +144,9 @@ ModFile FileOf(const ModSong& song) {
 
 bool SerializeModule(const ModSong& song, std::vector<uint8_t>& bytes, std::string& error) {
     bytes.clear();
-    if (!CheckSong(song, error))
+    if (!CheckSong(song, error)) {
         return false;
+    }
     bytes = BuildModFile(FileOf(song));
     return true;
 }
@@ -157,8 +165,9 @@ std::vector<uint8_t> BuildModFile(const ModFile& file) {
     PutText(bytes, file.Title, TitleLength);
     const ModFileSample empty;
     const size_t slots = size_t(SampleSlotsOf(file));
-    for (size_t i = 0; i < slots; ++i)
+    for (size_t i = 0; i < slots; ++i) {
         PutDescription(bytes, i < file.Samples.size() ? file.Samples[i] : empty);
+    }
     bytes.push_back(file.SongLength);
     bytes.push_back(file.RestartByte);
     bytes.insert(bytes.end(), file.Orders.begin(), file.Orders.end());
@@ -167,15 +176,17 @@ std::vector<uint8_t> BuildModFile(const ModFile& file) {
     const Pattern blank{};
     for (size_t p = 0; p < PatternsInFile(file); ++p) {
         for (const auto& row : p < file.Patterns.size() ? file.Patterns[p] : blank) {
-            for (const PatternCell& cell : row)
+            for (const PatternCell& cell : row) {
                 PutCell(bytes, cell);
+            }
         }
     }
     for (size_t i = 0; i < std::min(file.Samples.size(), slots); ++i) {
         const ModFileSample& sample = file.Samples[i];
         const size_t length = size_t(sample.LengthWords) * 2;
-        for (size_t b = 0; b < length; ++b)
+        for (size_t b = 0; b < length; ++b) {
             bytes.push_back(b < sample.Data.size() ? uint8_t(sample.Data[b]) : uint8_t(b * 7 + i));
+        }
     }
     return bytes;
 }

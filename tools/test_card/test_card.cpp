@@ -15,10 +15,10 @@
 #include "gfx/program_font.h"
 #include "gfx/text.h"
 #include "gfx/windows.h"
-#include "platform/host/display.h"
 #include "platform/dos/keyboard.h"
 #include "platform/dos/mouse_driver.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
 #include "screens/main_palette.h"
 #include "widgets/buttons.h"
 

@@ -24,8 +24,8 @@
 #include <limits>
 
 #include "platform/machine/devices/dma.h"
-#include "platform/machine/devices/sb_mixer.h"
 #include "platform/machine/devices/pic.h"
+#include "platform/machine/devices/sb_mixer.h"
 #include "platform/machine/private/machine_state.h"
 #include "platform/machine/private/tap_record.h"
 

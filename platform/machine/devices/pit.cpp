@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "platform/machine/devices/pic.h"
-#include "platform/machine/private/machine_state.h"
 #include "platform/machine/machine_taps.h"
+#include "platform/machine/private/machine_state.h"
 #include "platform/machine/private/tap_record.h"
 
 namespace machine::pit {

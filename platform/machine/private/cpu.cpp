@@ -127,7 +127,9 @@ void CallInterruptHandler(uint8_t vector) {
     HandlerSince = interruptedSince;
     Served.fetch_add(1);
     if (WakeWanted.load() && WakeWanted.exchange(false)) {
-        { const std::lock_guard<std::mutex> wake(HaltMutex); }
+        {
+            const std::lock_guard<std::mutex> wake(HaltMutex);
+        }
         HaltSignal.notify_all();
     }
 }
@@ -246,7 +248,8 @@ bool WaitBoundPassed(const WaitBound& bound) {
 }
 
 void HaltWithin(const WaitBound& bound) {
-    const auto left = std::chrono::nanoseconds(std::max<int64_t>(bound.RealEnd - RealNanoseconds(), 0));
+    const auto left =
+        std::chrono::nanoseconds(std::max<int64_t>(bound.RealEnd - RealNanoseconds(), 0));
     Halt(bound.EmulatedEnd, std::min<std::chrono::nanoseconds>(left, HaltBoundRealTime));
 }
 

@@ -1,5 +1,5 @@
-#include "platform/host/display.h"
 #include "platform/dos/keyboard.h"
+#include "platform/host/display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/host/display.h"
 #include "platform/dos/mouse_driver.h"
 #include "platform/dos/rom_fonts.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
 #include "support/png_reader.h"
 
 #include <gtest/gtest.h>

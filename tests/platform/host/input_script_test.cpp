@@ -1,7 +1,7 @@
-#include "platform/host/display.h"
-#include "platform/host/input_script.h"
 #include "platform/dos/keyboard.h"
 #include "platform/dos/mouse_driver.h"
+#include "platform/host/display.h"
+#include "platform/host/input_script.h"
 #include "platform/host/script_replay.h"
 
 #include <gtest/gtest.h>

@@ -29,10 +29,11 @@ TEST(WavFile, HeaderDescribesEachForm) {
         WavFile wav;
         ASSERT_TRUE(OpenWavFile(wav, path, c.Format));
         const uint32_t samples = 6 * c.Format.Channels; // six frames
-        if (c.Format.BitsPerSample == 8)
+        if (c.Format.BitsPerSample == 8) {
             ASSERT_TRUE(AppendWavSamples(wav, std::vector<uint8_t>(samples, 0x80)));
-        else
+        } else {
             ASSERT_TRUE(AppendWavSamples(wav, std::vector<int16_t>(samples, 0)));
+        }
         ASSERT_TRUE(FinishWavFile(wav));
 
         WavContents read;
@@ -56,8 +57,9 @@ TEST(WavFile, WordsAreLittleEndianAcrossManyAppends) {
     ASSERT_TRUE(OpenWavFile(wav, path, {.SampleRate = 8000, .Channels = 2, .BitsPerSample = 16}));
     // More words than one conversion pass takes, in uneven pieces.
     std::vector<int16_t> words(9000);
-    for (size_t i = 0; i < words.size(); ++i)
+    for (size_t i = 0; i < words.size(); ++i) {
         words[i] = int16_t(i * 37 - 20000);
+    }
     words[0] = -32768;
     words[1] = 0x1234;
     ASSERT_TRUE(AppendWavSamples(wav, std::span(words).first(2)));

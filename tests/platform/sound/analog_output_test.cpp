@@ -274,8 +274,8 @@ TEST_F(AnalogOutputTest, SpeakerFollowsTheDataBitAndPlaysSquareWaves) {
 
     // Before any count the output rests high; a mode-0 control word takes it low until one.
     Power(CardGeneration::None);
-    Feed({Event(0, TapSource::SpeakerControl, 0, 0, 3),
-          Event(Ms, TapSource::SpeakerMode, 0, 0, 0)});
+    Feed(
+        {Event(0, TapSource::SpeakerControl, 0, 0, 3), Event(Ms, TapSource::SpeakerMode, 0, 0, 0)});
     const Sides programmed = Render(2 * Ms);
     EXPECT_EQ(programmed.L[SamplesIn(Ms / 2)], 1.0f);
     EXPECT_EQ(programmed.L.back(), 0.0f);

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sound/line_in.h"
+#include "platform/host/wav_file.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/machine_control.h"
-#include "platform/host/wav_file.h"
+#include "platform/sound/line_in.h"
 #include "support/machine_fixture.h"
 #include "support/temp_files.h"
 

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/sound/analog_mixer.h"
 #include "platform/host/audio_sink.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/machine_control.h"
-#include "platform/sound/machine_sound.h"
 #include "platform/machine/machine_taps.h"
+#include "platform/sound/analog_mixer.h"
+#include "platform/sound/machine_sound.h"
 #include "support/machine_fixture.h"
 #include "support/temp_files.h"
 #include "support/wav_reader.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/host/audio_sink.h"
 #include "platform/dos/bios_clock.h"
+#include "platform/host/audio_sink.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/machine_control.h"
 #include "platform/sound/machine_thread.h"
