@@ -1,5 +1,7 @@
 #include "platform/sound/band_limited_step.h"
 
+#include "platform/sound/kaiser_window.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -15,26 +17,10 @@ constexpr double KaiserBeta = 11.0;
 // Integration steps per table phase.
 constexpr int Substeps = 8;
 
-double BesselI0(double x) {
-    double sum = 1, term = 1;
-    const double quarterSquare = x * x / 4;
-    for (int k = 1; k < 64 && term > sum * 1e-17; ++k) {
-        term *= quarterSquare / (static_cast<double>(k) * k);
-        sum += term;
-    }
-    return sum;
-}
-
 // The kernel at x samples from its centre: a sinc with its cut-off at half the sample rate,
 // under the window.
 double Kernel(double x) {
-    const double u = x / BlepHalfWidth;
-    if (std::fabs(u) >= 1) {
-        return 0;
-    }
-    const double sinc =
-        std::fabs(x) < 1e-12 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-    return sinc * BesselI0(KaiserBeta * std::sqrt(1 - u * u)) / BesselI0(KaiserBeta);
+    return Sinc(x) * KaiserWindow(x / BlepHalfWidth, KaiserBeta);
 }
 
 // Rows of BlepTaps: row p holds the residual for a lead of p / Phases, the last row (a lead of

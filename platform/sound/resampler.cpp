@@ -1,5 +1,7 @@
 #include "platform/sound/resampler.h"
 
+#include "platform/sound/kaiser_window.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,24 +19,6 @@ constexpr double TransitionFraction = (1.0 - ResamplerPassFraction) / 2;
 // accumulators of their own, so the compiler can do them side by side in vector registers.
 constexpr uint32_t TapBlock = 4;
 constexpr uint32_t BlockValues = 2 * TapBlock; // stereo: each tap twice
-
-// Modified Bessel function of the first kind, order 0, by its power series.
-double BesselI0(double x) {
-    double sum = 1, term = 1;
-    const double quarterSquare = x * x / 4;
-    for (int k = 1; k < 64 && term > sum * 1e-17; ++k) {
-        term *= quarterSquare / (static_cast<double>(k) * k);
-        sum += term;
-    }
-    return sum;
-}
-
-double Sinc(double x) {
-    if (std::fabs(x) < 1e-12) {
-        return 1;
-    }
-    return std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-}
 
 } // namespace
 
@@ -67,7 +51,6 @@ bool ConfigureResampler(Resampler& r, uint32_t inRate, uint32_t outRate) {
     const uint32_t padding = r.Taps - designTaps;
     const double half = designTaps / 2.0;
     const double delay = (designTaps - 1) / 2.0;
-    const double windowScale = BesselI0(beta);
 
     // Each row holds every tap twice in a row, once for each side of an input frame.
     r.Coefficients.assign(size_t{r.Phases} * r.Taps * 2, 0.0f);
@@ -79,10 +62,7 @@ bool ConfigureResampler(Resampler& r, uint32_t inRate, uint32_t outRate) {
             // Distance of input frame j of the window from the filter's centre.
             const double t = static_cast<double>(j) - (designTaps - 1) + delay -
                              static_cast<double>(phase) / r.Phases;
-            const double edge = t / half;
-            const double window =
-                std::fabs(edge) < 1 ? BesselI0(beta * std::sqrt(1 - edge * edge)) / windowScale : 0;
-            taps[j] = 2 * cutoff * Sinc(2 * cutoff * t) * window;
+            taps[j] = 2 * cutoff * Sinc(2 * cutoff * t) * KaiserWindow(t / half, beta);
             sum += taps[j];
         }
         for (uint32_t j = 0; j < designTaps; ++j) {
