@@ -38,10 +38,10 @@ void DisableInterrupts();
 void EnableInterrupts();
 
 // Inside a handler that has enabled interrupts, under a machine thread: when the handler has run
-// longer in real time than CatchUpAfterMs, the devices run on by that time (as the hardware of
-// a PC runs on while its CPU computes) and the interrupts that come due meanwhile are served,
-// nested in the handler. Otherwise nothing: a handler's computing costs no emulated time, and
-// where the caller drives the machine (tests) real time never enters it.
+// longer in real time than CatchUpAfterMs since it enabled them, the devices run on by that time
+// (as the hardware of a PC runs on while its CPU computes) and the interrupts that come due
+// meanwhile are served, nested in the handler. Otherwise nothing: a handler's computing costs no
+// emulated time, and where the caller drives the machine (tests) real time never enters it.
 constexpr uint32_t CatchUpAfterMs = 20;
 void CatchUpWithRealTime();
 

@@ -21,7 +21,7 @@ void PowerOn(AnalogOutput& a) {
     card.LastDirect = 0;
 }
 
-void Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
+bool Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
     AnalogCard& card = a.Card;
     switch (e.Source) {
     case TapSource::DspSample: {
@@ -32,34 +32,36 @@ void Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
             card.DspHeld[e.Channel & 1] = level;
         }
         card.SbPlusDac = false; // the card plays as a card again
-        return;
+        return true;
     }
     case TapSource::DspDirect: {
         const float level = static_cast<float>(e.Value) / DspFullScale;
         card.DspHeld = {level, level};
         card.SbPlusDac = true;
         card.LastDirect = time;
-        return;
+        return true;
     }
     case TapSource::DspSpeaker:
         card.DspSpeakerOn = e.Value != 0;
-        return;
+        return true;
     case TapSource::DspReset:
         // Quirk: the DSP's start-up sets the converter to the middle (silence), so after a reset
         // it no longer holds the last sample it played.
         card.DspHeld = {};
-        return;
+        return true;
     case TapSource::MixerWrite:
-        return ApplyMixerWrite(card.Mixer, a.Generation, e.Channel, static_cast<uint8_t>(e.Value));
+        ApplyMixerWrite(card.Mixer, a.Generation, e.Channel, static_cast<uint8_t>(e.Value));
+        return true;
     case TapSource::LptData:
         // LPT2 written on its own for a while: its DAC has the left speaker back.
         if ((e.Unit & 1) == 1 && card.SbPlusDac &&
             Elapsed(time, card.LastDirect) > PlugSwitchTicks) {
             card.SbPlusDac = false;
+            return true;
         }
-        return;
+        return false;
     default:
-        return;
+        return false;
     }
 }
 

@@ -43,15 +43,19 @@ void PowerOn(AnalogOutput& a) {
     a.Fm = AnalogFm{};
 }
 
-void Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
+bool Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
     if (e.Source == TapSource::FmLevel && e.Channel == 0) {
         // Channel 0's first operator, the one that sounds.
         a.Fm.Gain = std::pow(10.0f, -FmStepDb * static_cast<float>(e.Value & 63) / 20);
-    } else if (e.Source == TapSource::FmFrequency) {
+        return true;
+    }
+    if (e.Source == TapSource::FmFrequency) {
         a.Fm.Phase = static_cast<uint32_t>(e.Value) & FmPhaseMask;
         a.Fm.Step = static_cast<uint32_t>(e.Extra);
         a.Fm.PhaseTime = time;
+        return true;
     }
+    return e.Source == TapSource::MixerWrite; // the card's FM and master volumes
 }
 
 StereoLevel Level(const AnalogOutput& a, uint64_t t) {

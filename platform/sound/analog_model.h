@@ -43,8 +43,10 @@ struct AnalogModel {
     // and printer ports) before.
     void (*PowerOn)(AnalogOutput& analog);
     // One recorded event at its time in ticks; a model ignores the events of other devices
-    // unless they change how its own device is wired.
-    void (*Apply)(AnalogOutput& analog, const TapEvent& event, uint64_t ticks);
+    // unless they change how its own device is wired. True when the model's level may have
+    // changed by it (also through another model's state that it reads): only then is the
+    // level asked for again.
+    bool (*Apply)(AnalogOutput& analog, const TapEvent& event, uint64_t ticks);
     // The level at a time in ticks, 0..1 for a unipolar device, -1..1 for the card.
     StereoLevel (*Level)(const AnalogOutput& analog, uint64_t ticks);
     // The first time after `ticks` at which the level changes without an event; null for a

@@ -17,10 +17,15 @@ constexpr std::array<const AnalogModel*, AnalogModelCount> AnalogModels{
 struct Routing {
     std::array<size_t, AnalogModelCount> RingOf{};
     std::array<const AnalogModel*, AnalogRingCount> Filtered{};
+    // The models whose level changes without an event (their edges are changes too).
+    uint32_t MovingByThemselves = 0;
 
     Routing() {
         size_t rings = 1; // ring 0: the models heard as they are
         for (size_t m = 0; m < AnalogModels.size(); ++m) {
+            if (AnalogModels[m]->NextChange != nullptr) {
+                MovingByThemselves |= uint32_t{1} << m;
+            }
             if (AnalogModels[m]->Filter != nullptr) {
                 Filtered[rings] = AnalogModels[m];
                 RingOf[m] = rings++;
@@ -44,11 +49,20 @@ size_t Slot(uint64_t sample) {
     return static_cast<size_t>(sample % AnalogRingSamples);
 }
 
-void ApplyEvent(AnalogOutput& a, const TapEvent& e) {
+// A set of models, bit m for model m.
+using ModelSet = uint32_t;
+constexpr ModelSet AllModels = (ModelSet{1} << AnalogModelCount) - 1;
+
+// The models whose level may have changed by the event.
+ModelSet ApplyEvent(AnalogOutput& a, const TapEvent& e) {
     const uint64_t time = Ticks(e);
-    for (const AnalogModel* model : AnalogModels) {
-        model->Apply(a, e, time);
+    ModelSet touched = 0;
+    for (size_t m = 0; m < AnalogModels.size(); ++m) {
+        if (AnalogModels[m]->Apply(a, e, time)) {
+            touched |= ModelSet{1} << m;
+        }
     }
+    return touched;
 }
 
 void PowerOnModels(AnalogOutput& a) {
@@ -81,13 +95,16 @@ void Settle(AnalogOutput& a) {
     a.LevelsStale = false;
 }
 
-// The models' levels at `at` (after the last sample taken, at or before Position) against
-// their levels so far: each one that moved adds its band-limited step.
-void MakeChange(AnalogOutput& a, uint64_t at) {
+// The levels at `at` (after the last sample taken, at or before Position) of the models that
+// may have changed against their levels so far: each one that moved adds its band-limited step.
+void MakeChange(AnalogOutput& a, uint64_t at, ModelSet changed) {
     const Routing& routes = Routes();
     std::array<float, BlepTaps> residual{};
     bool residualKnown = false;
     for (size_t m = 0; m < AnalogModels.size(); ++m) {
+        if ((changed & ModelSet{1} << m) == 0) {
+            continue;
+        }
         const StereoLevel level = AnalogModels[m]->Level(a, at);
         const float left = level.Left - a.Current[m].Left;
         const float right = level.Right - a.Current[m].Right;
@@ -211,9 +228,10 @@ size_t RenderAnalogOutput(AnalogOutput& analog, uint64_t ns, std::vector<float>&
     const uint64_t count = (until - analog.Position) / AnalogTicksPerSample;
     frames.reserve(frames.size() + 2 * count);
     const std::vector<TapEvent>& pending = analog.Pending;
+    const Routing& routes = Routes();
     size_t next = 0;
     if (analog.LevelsStale) {
-        MakeChange(analog, analog.Position);
+        MakeChange(analog, analog.Position, AllModels);
         analog.LevelsStale = false;
     }
     // The first time after the last change at which a level may change: an event, or an edge
@@ -236,10 +254,11 @@ size_t RenderAnalogOutput(AnalogOutput& analog, uint64_t ns, std::vector<float>&
         uint64_t change = nextChange();
         while (change <= analog.Position) {
             const uint64_t at = std::max(change, floor);
+            ModelSet changed = routes.MovingByThemselves;
             while (next < pending.size() && Ticks(pending[next]) <= at) {
-                ApplyEvent(analog, pending[next++]);
+                changed |= ApplyEvent(analog, pending[next++]);
             }
-            MakeChange(analog, at);
+            MakeChange(analog, at, changed);
             analog.LastChange = std::max(analog.LastChange, at);
             change = nextChange();
         }
@@ -249,7 +268,6 @@ size_t RenderAnalogOutput(AnalogOutput& analog, uint64_t ns, std::vector<float>&
                 ? count - i
                 : std::min(count - i, (change - analog.Position + AnalogTicksPerSample - 1) /
                                           AnalogTicksPerSample);
-        const Routing& routes = Routes();
         for (uint64_t k = 0; k < run; ++k) {
             TakeSample(analog, routes, frames);
         }

@@ -8,9 +8,17 @@ void PowerOn(AnalogOutput& a) {
     a.PrinterDacs = {};
 }
 
-void Apply(AnalogOutput& a, const TapEvent& e, uint64_t) {
-    if (e.Source == TapSource::LptData) {
+bool Apply(AnalogOutput& a, const TapEvent& e, uint64_t) {
+    switch (e.Source) {
+    case TapSource::LptData:
         a.PrinterDacs[e.Unit & 1].Data = static_cast<uint8_t>(e.Value);
+        return true;
+    case TapSource::StereoInOne: // the port's device is a Stereo-In-One, no DAC
+    case TapSource::DspSample:   // the card's wiring to the left speaker
+    case TapSource::DspDirect:
+        return true;
+    default:
+        return false;
     }
 }
 

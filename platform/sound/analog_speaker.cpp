@@ -51,15 +51,16 @@ void PowerOn(AnalogOutput& a) {
     a.Speaker = AnalogSpeaker{};
 }
 
-void Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
+bool Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
     AnalogSpeaker& speaker = a.Speaker;
     switch (e.Source) {
     case TapSource::SpeakerCount:
-        return ApplyCount(speaker, time, static_cast<uint32_t>(e.Value), TimerMode(e.Extra));
+        ApplyCount(speaker, time, static_cast<uint32_t>(e.Value), TimerMode(e.Extra));
+        return true;
     case TapSource::SpeakerControl:
         speaker.Gate = (e.Value & 1) != 0;
         speaker.Data = (e.Value & 2) != 0;
-        return;
+        return true;
     case TapSource::SpeakerMode:
         speaker.Loaded = false;
         speaker.HeldDuty = false;
@@ -67,9 +68,9 @@ void Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
         // Quirk: a control word alone is heard, as until a count is loaded the timer's output is
         // low in mode 0 and high in the other modes.
         speaker.IdleHigh = speaker.Mode != 0;
-        return;
+        return true;
     default:
-        return;
+        return false;
     }
 }
 

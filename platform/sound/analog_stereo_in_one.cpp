@@ -8,16 +8,20 @@ void PowerOn(AnalogOutput& a) {
     a.StereoInOne = {};
 }
 
-void Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
+bool Apply(AnalogOutput& a, const TapEvent& e, uint64_t time) {
     AnalogStereoInOne& device = a.StereoInOne[e.Unit & 1];
     if (e.Source == TapSource::StereoInOne) {
         device.Plugged = true;
         device.LastLatch = time;
         device.Latches[e.Channel & 1] = static_cast<uint8_t>(e.Value);
-    } else if (e.Source == TapSource::LptData && device.Plugged && time > device.LastLatch &&
-               time - device.LastLatch > PlugSwitchTicks) {
-        device.Plugged = false;
+        return true;
     }
+    if (e.Source == TapSource::LptData && device.Plugged && time > device.LastLatch &&
+        time - device.LastLatch > PlugSwitchTicks) {
+        device.Plugged = false;
+        return true;
+    }
+    return false;
 }
 
 StereoLevel Level(const AnalogOutput& a, uint64_t) {

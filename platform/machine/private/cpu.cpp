@@ -26,7 +26,8 @@ std::recursive_mutex Cpu;
 // Per thread: how deep this thread is in interrupt handlers, and how many DisableInterrupts
 // of its own it holds as foreground.
 thread_local int HandlerNesting = 0;
-// When the innermost running handler was entered, or last caught up with real time.
+// When the innermost running handler enabled interrupts, or last caught up with real time:
+// only a handler that lets interrupts in can be caught up with, so only it reads the clock.
 thread_local std::chrono::steady_clock::time_point HandlerSince{};
 thread_local int ForegroundHolds = 0;
 
@@ -118,7 +119,6 @@ void CallInterruptHandler(uint8_t vector) {
     }
     const bool interruptedFlag = HandlerInterruptsOn;
     const auto interruptedSince = HandlerSince;
-    HandlerSince = std::chrono::steady_clock::now();
     ++HandlerNesting;
     HandlerInterruptsOn = false; // the CPU clears the flag when it takes an interrupt
     handler();
@@ -183,6 +183,9 @@ void DisableInterrupts() {
 
 void EnableInterrupts() {
     if (HandlerNesting > 0) {
+        if (!HandlerInterruptsOn) {
+            HandlerSince = std::chrono::steady_clock::now();
+        }
         HandlerInterruptsOn = true;
         if (ArmedInjection >= 0) {
             const auto line = static_cast<uint8_t>(ArmedInjection);
