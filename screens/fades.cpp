@@ -2,12 +2,16 @@
 
 #include "gfx/palette.h"
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
 
 namespace {
 
 void RunFade(const Palette& palette, bool fadingIn) {
     for (int step = 0; step < FadeSteps; ++step) {
         const Palette scaled = ScalePalette(palette, FadeFactor(step, fadingIn));
+        // Quirk: each step waits for a retrace of its own; a palette load alone goes at once
+        // while the retrace bit is still set, and the whole fade would fall into one retrace.
+        WaitRetrace();
         SetPaletteBlock(scaled.data(), 0, PaletteColours);
     }
 }

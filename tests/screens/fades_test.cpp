@@ -1,6 +1,7 @@
 // The palette fades: seventeen steps of a scale factor, each component scaled and truncated.
 
 #include "platform/dos/video_memory.h"
+#include "platform/host/display.h"
 #include "screens/fades.h"
 #include "screens/main_palette.h"
 
@@ -51,6 +52,36 @@ TEST(Fades, FadeInEndsOnThePaletteWithThePanelBorder) {
         EXPECT_EQ(Video.Dac[colour].Red + Video.Dac[colour].Green + Video.Dac[colour].Blue, 0);
     }
     SetVideoMode(TextMode);
+}
+
+} // namespace
+
+namespace {
+
+// The display clock of the test: pauses move it on, as the host's time would pass.
+uint64_t FadeClock = 0;
+uint64_t FadeClockNow() {
+    return FadeClock;
+}
+void FadeClockPause(uint64_t microseconds) {
+    FadeClock += microseconds;
+}
+
+TEST(Fades, EachStepShowsForAFrameOfItsOwn) {
+    SetDisplayClock({FadeClockNow, FadeClockPause});
+    for (const bool fadingIn : {true, false}) {
+        FadeClock = 5'000; // inside the picture of the first frame
+        if (fadingIn) {
+            FadeIn(DefaultPalette);
+        } else {
+            FadeOut(DefaultPalette);
+        }
+        // Seventeen retraces at 60 Hz: the last step comes in the seventeenth frame after the
+        // one the fade began in.
+        EXPECT_GE(FadeClock, 17'000'000u / 60) << (fadingIn ? "in" : "out");
+        EXPECT_LT(FadeClock, 18'000'000u / 60) << (fadingIn ? "in" : "out");
+    }
+    SetDisplayClock({});
 }
 
 } // namespace
