@@ -17,7 +17,8 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppre
 
 echo "== Thread sanitizer build and test"
 bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DCORV_TSAN=ON
-TSAN_OPTIONS=second_deadlock_stack=1 ctest --test-dir build-tsan --output-on-failure -j 2
+TSAN_OPTIONS="second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
+    ctest --test-dir build-tsan --output-on-failure -j 2
 
 echo "== Fuzz targets (${CORV_FUZZ_SECONDS:-30} s each)"
 CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=Debug \

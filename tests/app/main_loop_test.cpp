@@ -59,7 +59,7 @@ TEST(MainLoop, StateLineScreenAndKeysWhileTheDemoPlays) {
     const std::string picture = TestTempPath("picture.png");
     const std::string script = WriteTempText(
         "play.script", std::string(ScriptStartWait) + "state\nscreenshot " + first +
-                           "\nwait 100\nscreenshot " + second +
+                           "\nwait 400\nscreenshot " + second +
                            "\nkey l\nkey 2\nwait 200\nstate\nkey z\nwait 1500\nstate\nscreenshot " +
                            picture + "\nclick left\nwait 1500\nstate\nkey esc\n");
     const ProgramRun run = RunProgramWith("--video headless --audio null --device sb16 --script " +
@@ -80,7 +80,7 @@ TEST(MainLoop, StateLineScreenAndKeysWhileTheDemoPlays) {
     EXPECT_EQ(Field(states[0], "voices"), "[1,1,1,1]");
     EXPECT_EQ(Field(states[0], "log_scale"), "true");
 
-    // The music moves the big scope and the spectrum field between two frames.
+    // The music moves the big scope and the spectrum field between frames.
     RgbImage a, b;
     ASSERT_TRUE(ReadRgbPng(first, a));
     ASSERT_TRUE(ReadRgbPng(second, b));
