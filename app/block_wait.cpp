@@ -1,14 +1,21 @@
 #include "app/block_wait.h"
 
-#include "engine/player_state.h"
-#include "platform/dos/bios_clock.h"
-#include "platform/host/display.h"
+#include <algorithm>
 
+#include "engine/player_state.h"
+#include "platform/host/display.h"
+#include "platform/machine/machine.h"
+
+// Quirk: bounded by BlockWaitMicroseconds and by a quit request, because a device that stops
+// delivering blocks must not hang the program.
 uint8_t WaitForBlockParityChange(uint8_t noted) {
-    const uint64_t start = MonotonicMilliseconds();
-    while (Player.BlockParity == noted && !QuitSignalled() &&
-           MonotonicMilliseconds() - start < BlockWaitMilliseconds) {
-        WaitBriefly();
+    const WaitBound bound = StartWaitBound(BlockWaitMicroseconds);
+    while (Player.BlockParity.load() == noted && !WaitBoundPassed(bound) && !QuitSignalled()) {
+        PlatformPump();
+        // Halting lets the machine run the block end; input is still read every brief wait.
+        const WaitBound brief = StartWaitBound(BriefWaitMicroseconds);
+        HaltWithin({std::min(bound.EmulatedEnd, brief.EmulatedEnd),
+                    std::min(bound.RealEnd, brief.RealEnd)});
     }
-    return Player.BlockParity;
+    return Player.BlockParity.load();
 }

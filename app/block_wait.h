@@ -4,9 +4,10 @@
 #include <cstdint>
 
 // How long a wait goes on without a finished block, so that a device that has stopped
-// delivering blocks never stops the program (five blocks' time).
-constexpr uint64_t BlockWaitMilliseconds = 100;
+// delivering blocks never stops the program: five blocks' time.
+constexpr uint32_t BlockWaitMicroseconds = 100'000;
 
-// Waits, pumping, until BlockParity differs from `noted`, at most BlockWaitMilliseconds or
-// until the program is asked to end. Returns BlockParity as it is then.
+// Waits, pumping, until BlockParity differs from `noted`, at most BlockWaitMicroseconds (in
+// emulated time where the caller drives the machine, in real time under the machine thread)
+// or until the program is asked to end. Returns BlockParity as it is then.
 uint8_t WaitForBlockParityChange(uint8_t noted);

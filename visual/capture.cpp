@@ -1,8 +1,8 @@
 #include "visual/capture.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "app/block_wait.h"
 #include "platform/host/display.h"
 #include "platform/machine/machine.h"
 
@@ -18,25 +18,6 @@ constexpr CaptureBufferBlock FilledCaptureBuffer() {
 }
 
 constexpr uint8_t IdleFrameTicks = 4; // one block's worth of quarter blocks
-
-// Waits for BlockParity to change, pumping at least every BriefWaitMicroseconds. The machine
-// runs the block end meanwhile (under its thread, or here where the caller drives it).
-// Quirk: bounded by BlockWaitMicroseconds and by a quit request, because a device that stops
-// delivering blocks must not hang the program.
-bool WaitForNextBlock() {
-    const uint8_t parity = Player.BlockParity.load();
-    const WaitBound bound = StartWaitBound(BlockWaitMicroseconds);
-    while (Player.BlockParity.load() == parity) {
-        if (WaitBoundPassed(bound) || QuitSignalled()) {
-            return false;
-        }
-        PlatformPump();
-        const WaitBound brief = StartWaitBound(BriefWaitMicroseconds);
-        HaltWithin({std::min(bound.EmulatedEnd, brief.EmulatedEnd),
-                    std::min(bound.RealEnd, brief.RealEnd)});
-    }
-    return true;
-}
 
 void ClearSampleArea() {
     CaptureBuffer.Samples.fill(0);
@@ -65,7 +46,8 @@ void CopyNewestBlock() {
 
 bool CaptureFrame() {
     if (Player.Playing) {
-        if (!WaitForNextBlock()) {
+        const uint8_t parity = Player.BlockParity.load();
+        if (WaitForBlockParityChange(parity) == parity) {
             return false;
         }
         CopyNewestBlock();

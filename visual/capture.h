@@ -51,14 +51,10 @@ inline int16_t CapturedValue(uint16_t group, uint8_t channel) {
 }
 
 // The first step of every frame. While a song plays: waits for the sound interrupt to finish
-// the next block (pumping meanwhile, at most BlockWaitMicroseconds) and copies it; true when a
-// block came. Otherwise the sample area is cleared, the frame waits for the display's retrace
-// instead, and FrameTicks is set to one block's worth; false.
+// the next block (WaitForBlockParityChange: pumping, at most BlockWaitMicroseconds) and copies it;
+// true when a block came. Otherwise the sample area is cleared, the frame waits for the display's
+// retrace instead, and FrameTicks is set to one block's worth; false.
 bool CaptureFrame();
-
-// How long a frame waits for the next mixed block before it goes on with the one it has, so
-// that a device that stopped delivering blocks never stops the program: five blocks' time.
-constexpr uint32_t BlockWaitMicroseconds = 100'000;
 
 // Copies the mix buffer and the block's shape, holding the emulated CPU so that no block end
 // is half-way through its mixing meanwhile.

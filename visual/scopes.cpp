@@ -4,8 +4,8 @@
 
 #include "app/settings.h"
 #include "gfx/plane_writes.h"
+#include "platform/dos/video_memory.h"
 #include "visual/capture.h"
-#include "visual/plane_zero.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ uint32_t UnpackStep(uint16_t packed) {
 void MoveDot(uint16_t& eraseEntry, int line, int x) {
     const uint8_t bit = PixelBit(x);
     Video.Planes[0][eraseEntry] &= static_cast<uint8_t>(~bit);
-    eraseEntry = ByteOffset(line, x >> 3);
+    eraseEntry = PlaneOffset(x, line);
     Video.Planes[0][eraseEntry] |= bit;
 }
 

@@ -2,7 +2,9 @@
 // The five oscilloscopes of the main screen: one small scope per channel and a big one of the
 // four channels' sum, each drawn as one dot per pixel column in bit plane 0. Each frame clears
 // exactly the dots of the previous frame (remembered in the CaptureBuffer's erase lists), so
-// nothing else in a scope window is touched.
+// nothing else in a scope window is touched. Like the bars and the meters, the traces add 1 to
+// the colour the main screen drew (plane 0 alone) and need no HideMouse: the pointer lives in
+// planes 1 to 3.
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "visual/plane_zero.h"
+#include "gfx/plane_writes.h"
 #include "visual/spectrum_settings.h"
 
 std::array<BarStateEntry, MaxBars> BarState{};
@@ -40,7 +40,8 @@ void WriteLevels(const BarPlace& place, int from, int to, bool lit) {
     for (int level = from; level < std::min<int>(to, BarLevels); ++level) {
         const int line = BarBottomLine - 2 * level;
         for (int i = 0; i < place.Bytes; ++i) {
-            WritePlaneZero(ByteOffset(line, place.Column + i), lit ? place.Pattern[i] : 0);
+            WritePlaneBytes(PlaneOffset(8 * (place.Column + i), line), Plane0,
+                            lit ? place.Pattern[i] : 0);
         }
     }
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "gfx/plane_writes.h"
 #include "visual/capture.h"
-#include "visual/plane_zero.h"
 
 std::array<VuMeterLevel, 4> VuLevels{};
 
@@ -28,7 +28,7 @@ void DrawVuChange(const VuMeterPlace& place, uint8_t from, uint8_t to) {
     }
     const uint8_t value = to > from ? 0xFF : 0;
     for (int level = std::min(from, to); level <= std::max(from, to); ++level) {
-        WritePlaneZero(ByteOffset(VuBaseLine - level, place.Column), value);
+        WritePlaneBytes(PlaneOffset(8 * place.Column, VuBaseLine - level), Plane0, value);
     }
 }
 

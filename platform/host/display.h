@@ -37,10 +37,6 @@ struct DisplayClock {
 void SetDisplayClock(DisplayClock clock);
 uint64_t DisplayMicroseconds();
 
-// The vertical retrace bit of the input status register: set for the blanking part of each
-// 60 Hz frame (its first 45 of 525 lines, about 1.43 ms), clear while the picture is drawn.
-bool VerticalRetraceActive();
-
 // Waits, pumping, until the retrace bit is set: returns at once during a retrace, otherwise at
 // the start of the next one (at most a frame, about 16.7 ms). What a palette load waits for.
 void WaitUntilRetrace();

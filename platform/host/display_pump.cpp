@@ -82,10 +82,6 @@ uint64_t DisplayMicroseconds() {
     return Clock.Now != nullptr ? Clock.Now() : MonotonicMicroseconds();
 }
 
-bool VerticalRetraceActive() {
-    return (ReadInputStatus() & VerticalRetraceBit) != 0;
-}
-
 void WaitUntilRetrace() {
     uint64_t now = DisplayMicroseconds();
     const uint64_t frame = FrameAt(now);

@@ -52,8 +52,9 @@ TEST(MainScreenRun, ShowsTheWholeScreenWhilePlayingTheDemoModule) {
     ASSERT_TRUE(ReadRgbPng(top, image));
     // Panel and windows.
     EXPECT_TRUE(Is(image, 0, 0, Panel));
-    EXPECT_TRUE(Is(image, 80, 60, Black)) << "inside the first scope";
-    EXPECT_TRUE(Is(image, 320, 240, Black)) << "inside the big scope";
+    // Inside the windows, left of the columns the traces are drawn in.
+    EXPECT_TRUE(Is(image, 7, 60, Black)) << "inside the first scope";
+    EXPECT_TRUE(Is(image, 191, 240, Black)) << "inside the big scope";
     // The music plays: the Freq read-out in its playing look, 18078 Hz on the PC speaker
     // (the right segments of the 1, the top bar of the 8).
     EXPECT_TRUE(Is(image, 78, 209, Lit));

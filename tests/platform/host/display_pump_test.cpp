@@ -77,7 +77,7 @@ TEST_F(DisplayPumpTest, TheRetraceBitIsSetForTheBlankingLinesAtTheStartOfEachFra
     };
     for (const auto& c : cases) {
         Now = c.Time;
-        EXPECT_EQ(VerticalRetraceActive(), c.Retrace) << "at " << c.Time << " us";
+        EXPECT_EQ((ReadInputStatus() & VerticalRetraceBit) != 0, c.Retrace) << "at " << c.Time << " us";
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(DisplayPumpTest, WaitUntilRetraceWaitsPumpingForTheNextRetraceOtherwise) 
         EXPECT_EQ(Now, next);
         EXPECT_EQ(Paused(), next - time);
         ExpectShortPauses();
-        EXPECT_TRUE(VerticalRetraceActive());
+        EXPECT_TRUE((ReadInputStatus() & VerticalRetraceBit) != 0);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(DisplayPumpTest, AWaitWokenLateEndsInTheNextFrame) {
     SetDisplayClock({ScriptedNow, [](uint64_t) { Now += 20'000; }});
     WaitUntilRetrace();
     EXPECT_EQ(Now, 22'000); // one pause: 5,333 us into the next frame, where the bit is clear
-    EXPECT_FALSE(VerticalRetraceActive());
+    EXPECT_FALSE((ReadInputStatus() & VerticalRetraceBit) != 0);
 }
 
 TEST_F(DisplayPumpTest, WaitRetraceWaitsForTheStartOfTheNextRetraceEvenDuringOne) {
