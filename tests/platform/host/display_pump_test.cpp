@@ -77,7 +77,8 @@ TEST_F(DisplayPumpTest, TheRetraceBitIsSetForTheBlankingLinesAtTheStartOfEachFra
     };
     for (const auto& c : cases) {
         Now = c.Time;
-        EXPECT_EQ((ReadInputStatus() & VerticalRetraceBit) != 0, c.Retrace) << "at " << c.Time << " us";
+        EXPECT_EQ((ReadInputStatus() & VerticalRetraceBit) != 0, c.Retrace)
+            << "at " << c.Time << " us";
     }
 }
 
