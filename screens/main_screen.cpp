@@ -1,5 +1,6 @@
 #include "screens/main_screen.h"
 #include "visual/spectrum_bars.h"
+#include "visual/spectrum_settings.h"
 #include "visual/vu_meters.h"
 
 #include "engine/player_state.h"
@@ -243,6 +244,12 @@ void RedrawMainScreen(uint8_t fftMethod) {
     }
     Screen.LastShownFrequency = 0;
     Player.FrameTicks = 0;
+}
+
+void RebuildMainScreen() {
+    RedrawMainScreen(SpectrumSettings.FftMethod);
+    RedrawAllButtons();
+    FadeIn(ScreenPalette);
 }
 
 void DrawMainScreen(uint8_t fftMethod) {

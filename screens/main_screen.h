@@ -21,6 +21,11 @@ void StartMainScreen(uint8_t fftMethod);
 // drawn again, not its buttons. Hide the pointer around it.
 void RedrawMainScreen(uint8_t fftMethod);
 
+// The way back from a screen that replaced the main one (the shell, the full-screen picture, an
+// animation): the whole screen rebuilt for the current FFT method, every button drawn again, the
+// palette faded in. Call it with the pointer hidden; the caller shows it afterwards.
+void RebuildMainScreen();
+
 // The body of RedrawMainScreen: every panel, window, frame, label and read-out ghost, the logo,
 // the spectrum field for fftMethod, the meter grids, and the lower-left panel.
 void DrawMainScreen(uint8_t fftMethod);

@@ -15,10 +15,8 @@ namespace {
 
 void ShowMainScreenAgain() {
     EnableAllButtons();
-    RedrawMainScreen(SpectrumSettings.FftMethod);
+    RebuildMainScreen();
     ShowMouse();
-    RedrawAllButtons();
-    FadeIn(ScreenPalette);
 }
 
 } // namespace
