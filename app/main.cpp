@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.Info) {
-        return PrintModuleInfo(options.FileSpec, std::cout, std::cerr);
+        return PrintModuleInfo(options.FileSpecs.front(), std::cout, std::cerr);
     }
     if (!options.RenderPath.empty()) {
         return RenderSong(options, StandardErrorIsTerminal(), std::cout, std::cerr);

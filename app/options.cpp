@@ -9,8 +9,10 @@
 namespace {
 
 constexpr std::string_view Usage =
-    "Usage: corvantinelle [options] [FILESPEC]\n"
-    "Plays four-channel MOD modules. FILESPEC names a module or a set of modules.\n"
+    "Usage: corvantinelle [options] [FILESPEC...]\n"
+    "Plays four-channel MOD modules. FILESPEC names a module, a folder or a mask such as\n"
+    "'songs/*' (\".MOD\" is added when the last part has no extension); every one joins\n"
+    "the play list.\n"
     "\n"
     "Options:\n"
     "  --info FILE           print the module's facts and exit\n"
@@ -184,14 +186,16 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
         } else if (argument.starts_with("-") && argument != "-") {
             error = "unknown option " + std::string(argument) + " (try --help)";
             return false;
-        } else if (!options.FileSpec.empty()) {
-            error = "more than one file given: " + std::string(argument);
-            return false;
         } else {
-            options.FileSpec = argument;
+            options.FileSpecs.emplace_back(argument);
         }
     }
-    if (options.Info && options.FileSpec.empty() && !options.Help && !options.Version) {
+    const bool oneFileJob = options.Info || !options.RenderPath.empty();
+    if (oneFileJob && options.FileSpecs.size() > 1 && !options.Help && !options.Version) {
+        error = "more than one file given: " + options.FileSpecs[1];
+        return false;
+    }
+    if (options.Info && options.FileSpecs.empty() && !options.Help && !options.Version) {
         error = "--info needs a module file";
         return false;
     }
@@ -200,7 +204,7 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
             error = "--info and --render cannot be combined";
             return false;
         }
-        if (options.FileSpec.empty()) {
+        if (options.FileSpecs.empty()) {
             error = "--render needs a module file";
             return false;
         }

@@ -17,7 +17,10 @@ constexpr uint32_t DefaultMaxSeconds = 3600;
 constexpr uint32_t MostMaxSeconds = 86400;
 
 struct ProgramOptions {
-    std::string FileSpec; // empty when none was given
+    // The file specifications in the order given; none when none was given. Each joins the play
+    // list (a Linux shell has expanded a mask into many names before the program sees them);
+    // --info and --render take exactly one.
+    std::vector<std::string> FileSpecs;
     bool Info = false;
     bool Help = false;
     bool Version = false;

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/config_file.h"
+#include "app/exit_screen.h"
+#include "app/play_list.h"
 #include "app/resident_check.h"
 #include "app/timing_scan.h"
 
@@ -30,6 +32,7 @@
 #include "platform/machine/machine.h"
 #include "platform/sound/line_in.h"
 #include "platform/sound/machine_thread.h"
+#include "screens/button_dispatch.h"
 #include "screens/help_store.h"
 #include "screens/info_panel.h"
 #include "screens/main_palette.h"
@@ -93,27 +96,6 @@ void SelectStartDevice(const ProgramOptions& options) {
     }
 }
 
-// The command line's module is loaded and started here until the play list takes over that
-// job.
-void LoadCommandLineModule(const std::string& path) {
-    LoadModule(path);
-    if (LoadedModule.LoadError != LoadOk) {
-        std::fprintf(stderr, "corvantinelle: %s: %s\n", path.c_str(),
-                     LoadErrorText[LoadedModule.LoadError].data());
-        FreeModule();
-        return;
-    }
-    Program.ModuleLoaded = true;
-    const PathParts parts = SplitPath(path);
-    Program.CurrentFileName = parts.Name + parts.Extension;
-    ScanSongTiming();
-    StartSong();
-    HideMouse();
-    DrawVoiceLeds();
-    DrawInfoStatic();
-    ShowMouse();
-}
-
 StartUpResult StartUp(const ProgramOptions& options) {
     InstallQuitSignals();
     if (!OpenDisplay(options.Video, options.ScriptPath)) {
@@ -160,9 +142,9 @@ StartUpResult StartUp(const ProgramOptions& options) {
     // The main screen is built and faded in before the pointer first shows.
     StartMainScreen(SpectrumSettings.FftMethod);
     ShowMouse();
-    if (!options.FileSpec.empty()) {
-        LoadCommandLineModule(options.FileSpec);
-    }
+    BuildPlayList(options.FileSpecs);
+    // "Load MOD" opens where the play list's modules are.
+    Dispatch.ModuleSpec = PlayList.PlayListDir + "*.mod";
     InitCaptureBuffer();
     return StartUpResult::Run;
 }
@@ -186,16 +168,6 @@ void ShutDown() {
     RemoveResidentMark();
 }
 
-// Position commands change several values the sound interrupt reads: the CPU is held.
-void MovePosition(void (*command)()) {
-    if (!Player.Playing) {
-        return;
-    }
-    DisableInterrupts();
-    command();
-    EnableInterrupts();
-}
-
 // TickCounter as the previous frame's start saw it.
 uint32_t FrameTickCounter = 0;
 
@@ -217,9 +189,9 @@ void ShowPlayingIndicator() {
 
 void HandleExtendedKey(uint8_t scanCode) {
     if (scanCode == ScanPageDown) {
-        MovePosition(SkipToNextPosition);
+        GoToNextPosition();
     } else if (scanCode == ScanPageUp) {
-        MovePosition(SkipToPreviousPosition);
+        GoToPreviousPosition();
     }
 }
 
@@ -263,12 +235,17 @@ void RunBigPsycoFrame() {
 }
 
 void HandleMouse() {
-    if (!MouseEventPending() || MousePressed()) {
-        return; // a held button waits for its release
+    if (!MouseEventPending()) {
+        return;
     }
-    // The full-screen picture leaves on any click.
-    if (Screen.BigPsycoMode) {
-        ToggleBigPsyco();
+    // While a button is held its events stay pending: the buttons and the dialog's controls
+    // follow the hand.
+    if (MousePressed()) {
+        DispatchButtons();
+        return;
+    }
+    if (!HandleDisplayClick()) {
+        DispatchButtons();
     }
     ClearMouseEvents();
 }
@@ -288,6 +265,10 @@ void HandleKey() {
     switch (key) {
     case KeyEscape:
         Program.QuitRequested = true;
+        ExitScreen();
+        break;
+    case KeyEnter:
+        NextModule();
         break;
     case '+':
         RaiseMixRateKey();
@@ -333,12 +314,14 @@ int RunProgram(const ProgramOptions& options) {
         HandleKey();
         HandleMouse();
         // A window closed or a signal from the terminal ends the program as Esc does.
-        if (QuitSignalled()) {
+        if (QuitSignalled() && !Program.QuitRequested) {
             Program.QuitRequested = true;
+            ExitScreen();
         }
-        // The song has ended and the play list holds no further module: playback stops.
-        if (Player.Playing && Player.SongEnded) {
-            StopPlayback();
+        // The song has ended: the next module of the play list; after the last one playback
+        // stops.
+        if (!Program.QuitRequested && Player.Playing && Player.SongEnded) {
+            NextModule();
         }
     }
     ShutDown();

@@ -9,6 +9,7 @@
 struct ProgramState {
     bool QuitRequested = false;  // set by Esc; the loop ends after the pass that set it
     bool ModuleLoaded = false;   // a module is in memory and must be released
+    bool LoadFailed = false;     // the last load attempt was refused
     std::string CurrentFileName; // name and extension of the module last loaded
 };
 

@@ -135,7 +135,7 @@ RenderOutcome RunBlockEnds(WavFile& wav, uint64_t maxFrames, Progress& progress,
 
 int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& out,
                std::ostream& errors) {
-    const std::string& path = options.FileSpec;
+    const std::string& path = options.FileSpecs.front();
     const std::string& wavPath = options.RenderPath;
     LoadModule(path);
     if (LoadedModule.LoadError != LoadOk) {

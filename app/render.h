@@ -6,9 +6,9 @@
 
 #include "app/options.h"
 
-// Renders `options.FileSpec` into `options.RenderPath` on `options.Device` at the rate the
-// device makes of `options.MixRate`, until the song ends or `options.MaxSeconds` of sound are
-// written (a one-line note on `out` then says where the song was cut). The file starts with the
+// Renders the one file of `options.FileSpecs` into `options.RenderPath` on `options.Device` at the
+// rate the device makes of `options.MixRate`, until the song ends or `options.MaxSeconds` of sound
+// are written (a one-line note on `out` then says where the song was cut). The file starts with the
 // silent block every device plays first and holds each block the engine mixes after it, left
 // channel first in stereo, at the device's actual rate. With `showProgress` a line on `errors`
 // counts the song's time while a render takes longer than a second.

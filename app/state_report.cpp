@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/options.h"
+#include "app/play_list.h"
 #include "app/program.h"
 #include "app/settings.h"
 #include "app/timing_scan.h"
@@ -13,6 +14,7 @@
 #include "modules/module.h"
 #include "modules/song_position.h"
 #include "platform/dos/code_page_437.h"
+#include "screens/button_dispatch.h"
 #include "screens/screen_state.h"
 
 namespace {
@@ -58,6 +60,9 @@ std::string ProgramStateJson() {
     json += ",\"title\":" + Quoted(Program.ModuleLoaded ? Title() : "");
     json += std::string(",\"playing\":") + Flag(Player.Playing != 0);
     json += std::string(",\"song_ended\":") + Flag(Player.SongEnded != 0);
+    json += std::string(",\"paused\":") + Flag(Dispatch.Paused);
+    json += ",\"playlist_index\":" + std::to_string(PlayList.PlayListIndex);
+    json += ",\"playlist_count\":" + std::to_string(PlayList.PlayListCount);
     json += ",\"order\":" + std::to_string(position.OrderPos);
     json += ",\"song_length\":" + std::to_string(position.SongLength);
     json += ",\"pattern\":" + std::to_string(position.Pattern);

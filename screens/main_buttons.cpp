@@ -80,6 +80,18 @@ void CreateQuitAndHelp(uint8_t fftMethod) {
     Create(HelpButton, layout.Help, "Help");
 }
 
+void SetTransportButtonsEnabled(bool enabled) {
+    constexpr std::array<MainButtonId, 5> Transport = {PlayButton, PauseButton, StopButton,
+                                                       PreviousPositionButton, NextPositionButton};
+    for (const MainButtonId id : Transport) {
+        if (enabled) {
+            EnableButton(MainButtons[id]);
+        } else {
+            DisableButton(MainButtons[id]);
+        }
+    }
+}
+
 void CreateMainButtons() {
     for (const ButtonRow& row : ButtonTable) {
         Button& button = MainButtons[row.Id];

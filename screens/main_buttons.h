@@ -42,6 +42,10 @@ void SetMainButtonStyle();
 // "Quit" and "Help", enabled, where the spectrum field of FFT method 1..5 puts them.
 void CreateQuitAndHelp(uint8_t fftMethod);
 
+// Play, pause, stop and the two position buttons: usable once a module is loaded (the two
+// module buttons follow the play list instead).
+void SetTransportButtonsEnabled(bool enabled);
+
 // Every other button: Voice and menu buttons enabled ("ADC Mode" only when a Sound Blaster
 // answered at start), the transport buttons disabled until a module has loaded.
 void CreateMainButtons();

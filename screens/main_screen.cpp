@@ -3,6 +3,7 @@
 #include "visual/spectrum_settings.h"
 #include "visual/vu_meters.h"
 
+#include "app/settings.h"
 #include "engine/player_state.h"
 #include "gfx/circles.h"
 #include "gfx/fonts.h"
@@ -270,6 +271,13 @@ void DrawMainScreen(uint8_t fftMethod) {
     SetMouseRatio(PointerMickeysPer8Pixels, PointerMickeysPer8Pixels);
     if (Screen.ActiveDialog == Dialog::None) {
         DrawSamplePanel();
+    }
+}
+
+void ToggleVuMeters() {
+    DisplayOptions.VuSwitch = DisplayOptions.VuSwitch != 0 ? 0 : 1;
+    if (DisplayOptions.VuSwitch == 0) {
+        ResetVuMeters();
     }
 }
 

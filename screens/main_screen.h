@@ -32,3 +32,6 @@ void DrawMainScreen(uint8_t fftMethod);
 
 // Clears the traces (plane 0) inside the five scope windows, when a scope is switched off or on.
 void ClearScopeTraces();
+
+// Switches the VU meters on or off; switched off they are cleared. Hide the pointer around it.
+void ToggleVuMeters();

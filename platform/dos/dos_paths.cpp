@@ -120,6 +120,18 @@ bool ChangeDirectory(std::string_view path) {
     return chdir(std::string(path).c_str()) == 0;
 }
 
+PathKind KindOfPath(std::string_view path) {
+    struct stat info{};
+    if (path.empty() || path.find('\0') != std::string_view::npos ||
+        stat(std::string(path).c_str(), &info) != 0) {
+        return PathKind::Missing;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return PathKind::Directory;
+    }
+    return S_ISREG(info.st_mode) ? PathKind::File : PathKind::Other;
+}
+
 void SetProgramArgument0(std::string_view argument0) {
     if (argument0.find('/') != std::string_view::npos) {
         ProgramArgument0 = ExpandPath(argument0);

@@ -4,6 +4,7 @@
 // Quirk: no path is ever changed in case, though DOS upper-cased names, since Linux names
 // differ by case.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ PathParts SplitPath(std::string_view path);
 // cannot tell (the directory was removed).
 std::string CurrentDirectory();
 bool ChangeDirectory(std::string_view path);
+
+// What a path names now, following symbolic links: nothing (or something unreadable), a
+// directory, a regular file, or something else (a pipe, a device).
+enum class PathKind : uint8_t { Missing, Directory, File, Other };
+PathKind KindOfPath(std::string_view path);
 
 // The program's first argument, for ProgramPath when /proc is not there. Called once at start,
 // before the current directory changes, because a relative argument is expanded here.

@@ -36,7 +36,6 @@ TEST(Options, CommandLines) {
         {{"--video", "vga"}, false},
         {{"--script"}, false},
         {{"--bogus"}, false},
-        {{"a.mod", "b.mod"}, false},
         // Rendering, and the device and rate playback starts with.
         {{"--render", "out.wav", "s.mod"},
          true,
@@ -107,6 +106,9 @@ TEST(Options, CommandLines) {
          DevicePcSpeaker,
          DefaultMixRate,
          86400},
+        {{"a.mod", "B C.MOD", "-"}, true, "a.mod B C.MOD -", DisplayBackend::Sdl, "", false},
+        {{"--info", "a.mod", "b.mod"}, false},
+        {{"--render", "o.wav", "a.mod", "b.mod"}, false},
         {{"--render", "o.wav"}, false},
         {{"--render", "o.wav", "--info", "s.mod"}, false},
         {{"--render", "s.mod"}, false},
@@ -139,7 +141,11 @@ TEST(Options, CommandLines) {
             EXPECT_EQ(error.find('\n'), std::string::npos);
             continue;
         }
-        EXPECT_EQ(options.FileSpec, c.fileSpec);
+        std::string fileSpecs;
+        for (const std::string& spec : options.FileSpecs) {
+            fileSpecs += (fileSpecs.empty() ? "" : " ") + spec;
+        }
+        EXPECT_EQ(fileSpecs, c.fileSpec);
         EXPECT_EQ(options.Video, c.video);
         EXPECT_EQ(options.ScriptPath, c.script);
         EXPECT_EQ(options.Info, c.info);

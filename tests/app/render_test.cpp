@@ -68,7 +68,7 @@ protected:
         ProgramOptions options;
         options.SoloChannels = solo;
         options.MutedChannels = muted;
-        options.FileSpec = module;
+        options.FileSpecs = {module};
         options.RenderPath = TestTempPath("render.wav");
         options.Device = device;
         options.MixRate = rate;
