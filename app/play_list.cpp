@@ -31,9 +31,7 @@ std::string SearchSpecification(std::string_view fileSpec) {
     std::string path = ExpandPath(fileSpec);
     switch (KindOfPath(path)) {
     case PathKind::Directory:
-        if (!path.ends_with('/')) {
-            path += '/';
-        }
+        path += path.ends_with('/') ? "*" : "/*";
         break;
     case PathKind::File:
         return path;
