@@ -34,6 +34,7 @@
 #include "platform/sound/machine_thread.h"
 #include "screens/button_dispatch.h"
 #include "screens/help_store.h"
+#include "screens/help_viewer.h"
 #include "screens/info_panel.h"
 #include "screens/main_palette.h"
 #include "screens/main_screen.h"
@@ -192,6 +193,8 @@ void HandleExtendedKey(uint8_t scanCode) {
         GoToNextPosition();
     } else if (scanCode == ScanPageUp) {
         GoToPreviousPosition();
+    } else if (scanCode == ScanF1 && !Screen.BigPsycoMode) {
+        OpenHelp();
     }
 }
 

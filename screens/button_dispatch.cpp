@@ -11,6 +11,8 @@
 #include "engine/sequencer.h"
 #include "gfx/mouse.h"
 #include "platform/machine/machine.h"
+#include "screens/dialog_protocol.h"
+#include "screens/help_viewer.h"
 #include "screens/main_buttons.h"
 #include "screens/main_screen.h"
 #include "screens/screen_state.h"
@@ -177,7 +179,7 @@ struct DispatchRow {
 };
 
 // In the order the buttons are asked.
-constexpr std::array<DispatchRow, 13> DispatchTable = {{
+constexpr std::array<DispatchRow, 14> DispatchTable = {{
     {StopButton, StopPressed},
     {PlayButton, PlayPressed, NotPlaying},
     {PauseButton, PausePressed},
@@ -190,6 +192,7 @@ constexpr std::array<DispatchRow, 13> DispatchTable = {{
     {Voice3Button, VoicePressed<2>},
     {Voice4Button, VoicePressed<3>},
     {QuitButton, QuitPressed},
+    {HelpButton, OpenHelp},
     {BigPsycoButton, ToggleBigPsyco},
 }};
 
@@ -214,6 +217,7 @@ void DispatchButtons() {
             return;
         }
     }
+    HandleActiveDialog();
 }
 
 void StopCaptureAndClearPause() {

@@ -15,6 +15,7 @@
 #include "gfx/text.h"
 #include "gfx/view_window.h"
 #include "platform/dos/video_memory.h"
+#include "screens/dialog_protocol.h"
 #include "screens/fades.h"
 #include "screens/info_panel.h"
 #include "screens/main_buttons.h"
@@ -271,6 +272,8 @@ void DrawMainScreen(uint8_t fftMethod) {
     SetMouseRatio(PointerMickeysPer8Pixels, PointerMickeysPer8Pixels);
     if (Screen.ActiveDialog == Dialog::None) {
         DrawSamplePanel();
+    } else {
+        RedrawActiveDialogWindow();
     }
 }
 
