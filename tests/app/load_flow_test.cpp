@@ -26,8 +26,8 @@ TEST(LoadFlow, DefectiveModulePolicyWithoutAQuestion) {
         {LoadDataRead, DefectiveModChoice::Ask, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "error " << int(c.Error) << ", policy "
-                                        << int(c.Policy) << ", picture " << c.BigPsyco);
+        SCOPED_TRACE(testing::Message() << "error " << int(c.Error) << ", policy " << int(c.Policy)
+                                        << ", picture " << c.BigPsyco);
         LoadedModule.LoadError = c.Error;
         DisplayOptions.DefectiveModPolicy = c.Policy;
         Screen.BigPsycoMode = c.BigPsyco;

@@ -95,11 +95,10 @@ protected:
 // and Cancel skips it while OK loads it.
 TEST_F(PlayListRun, WalksTheFolderAndAsksAboutTheDefectiveFile) {
     const std::string question = TestTempPath("question.png");
-    const ProgramRun run = RunScript("state\nkey enter\nwait 500\nscreenshot " + question +
-                                         "\nkey esc\nwait 300\nstate\n" +
-                                         ClickAt(PreviousModuleAt) + "key enter\nwait 300\nstate\n" +
-                                         "key esc\n",
-                                     Quoted(Folder / "*"));
+    const ProgramRun run = RunScript(
+        "state\nkey enter\nwait 500\nscreenshot " + question + "\nkey esc\nwait 300\nstate\n" +
+            ClickAt(PreviousModuleAt) + "key enter\nwait 300\nstate\n" + "key esc\n",
+        Quoted(Folder / "*"));
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 3u) << run.Output;
@@ -132,8 +131,8 @@ TEST_F(PlayListRun, SongsThatEndAdvanceToTheNextAndStopAfterTheLast) {
     fs::create_directories(shortSongs);
     WriteFile(shortSongs / "one.mod", SongBytes("one", 1, true));
     WriteFile(shortSongs / "two.mod", SongBytes("two", 1, true));
-    const ProgramRun run = RunScript("wait 2000\nstate\nkey enter\nwait 300\nstate\nkey esc\n",
-                                     Quoted(shortSongs));
+    const ProgramRun run =
+        RunScript("wait 2000\nstate\nkey enter\nwait 300\nstate\nkey esc\n", Quoted(shortSongs));
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 2u) << run.Output;
@@ -188,9 +187,8 @@ TEST_F(PlayListRun, ASpecificationThatFindsNothingSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Message);
         const std::string shot = TestTempPath("message.png");
-        const ProgramRun run = RunScript("screenshot " + shot + "\nkey enter\nwait 300\nstate\n" +
-                                             "key esc\n",
-                                         c.FileSpec);
+        const ProgramRun run = RunScript(
+            "screenshot " + shot + "\nkey enter\nwait 300\nstate\n" + "key esc\n", c.FileSpec);
         ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
         const std::vector<std::string> states = StateLines(run.Output);
         ASSERT_EQ(states.size(), 1u) << run.Output;
@@ -205,10 +203,10 @@ TEST_F(PlayListRun, ASpecificationThatFindsNothingSaysWhy) {
 
 // Pause halts and play resumes in place; stop stops; a Voice button silences its channel.
 TEST_F(PlayListRun, TransportAndVoiceButtons) {
-    const ProgramRun run = RunScript(ClickAt(PauseAt) + "state\n" + ClickAt(PlayAt) + "state\n" +
-                                         ClickAt(StopAt) + "state\n" + ClickAt(Voice1At) +
-                                         "state\nkey esc\n",
-                                     Quoted(Folder / "C.mod"));
+    const ProgramRun run =
+        RunScript(ClickAt(PauseAt) + "state\n" + ClickAt(PlayAt) + "state\n" + ClickAt(StopAt) +
+                      "state\n" + ClickAt(Voice1At) + "state\nkey esc\n",
+                  Quoted(Folder / "C.mod"));
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 4u) << run.Output;
