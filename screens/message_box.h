@@ -7,6 +7,10 @@
 
 #include <string_view>
 
+// What the shell, the full-screen picture and the file selector say when the heap is too
+// short for them.
+constexpr const char* NotEnoughMemoryMessage = "Sorry, not enough memory.";
+
 // Shows the text (code page 437) until "OK", Enter or Escape.
 void MessageBox(std::string_view text);
 

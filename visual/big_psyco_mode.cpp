@@ -6,6 +6,7 @@
 #include "screens/fades.h"
 #include "screens/main_palette.h"
 #include "screens/main_screen.h"
+#include "screens/message_box.h"
 #include "screens/screen_state.h"
 #include "visual/big_psyco.h"
 #include "visual/spectrum_settings.h"
@@ -29,6 +30,7 @@ void ToggleBigPsyco() {
     }
     if (LargestFreeBlock() < BigPsycoMemoryNeeded) {
         Screen.BigPsycoMode = false;
+        MessageBox(NotEnoughMemoryMessage);
         return;
     }
     ClearMouseEvents();

@@ -8,7 +8,8 @@
 // Below this, the picture is not shown (the program keeps room for its other work).
 constexpr uint32_t BigPsycoMemoryNeeded = 32000;
 
-// On: the main screen fades out, the pointer hides, the buttons are disabled and the picture
+// On: with too little memory the mode stays off and a message box says so. Otherwise the main
+// screen fades out, the pointer hides, the buttons are disabled and the picture
 // shows with a black palette that the Big Psyco frames light. Off: the main screen is rebuilt
 // and faded in, with the buttons and the pointer back. A picture that cannot be read leaves
 // the mode off.

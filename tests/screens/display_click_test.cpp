@@ -52,8 +52,8 @@ TEST_F(DisplayClickTest, AClickSwitchesTheDisplayWhoseWindowItFallsIn) {
         {320, 700, 1, nullptr, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.X << "," << c.Y << ") method "
-                                        << int(c.FftMethod));
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.X << "," << c.Y << ") method " << int(c.FftMethod));
         SpectrumSettings.FftMethod = c.FftMethod;
         const DisplayOptionsBlock before = DisplayOptions;
         SetMousePos(c.X, c.Y);

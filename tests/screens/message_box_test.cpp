@@ -6,8 +6,11 @@
 
 #include "gfx/mouse.h"
 #include "platform/dos/keyboard.h"
+#include "platform/dos/memory.h"
 #include "screens/main_buttons.h"
+#include "screens/screen_state.h"
 #include "support/main_screen_fixture.h"
+#include "visual/big_psyco_mode.h"
 #include "widgets/buttons.h"
 
 namespace {
@@ -64,6 +67,21 @@ TEST_F(MessageBoxTest, LeavesButtonsPointerAndScreenAsTheyWere) {
     EXPECT_EQ(GetMousePos(), (MousePoint{100, 200}));
     EXPECT_EQ(GetMouseRange().YMax, range.YMax);
     EXPECT_TRUE(ChangedPixels(before).empty());
+}
+
+} // namespace
+
+namespace {
+
+// Too little memory for the full-screen picture: the mode stays off and a message box says so
+// (answered here with Enter, which the box consumes).
+TEST_F(MessageBoxTest, BigPsycoRefusedForLackOfMemorySaysSo) {
+    SetLargestFreeBlock(BigPsycoMemoryNeeded - 1);
+    PushKeys({Enter});
+    ToggleBigPsyco();
+    EXPECT_FALSE(Screen.BigPsycoMode);
+    EXPECT_FALSE(KeyWaiting());
+    SetLargestFreeBlock(64u << 20);
 }
 
 } // namespace
