@@ -6,7 +6,6 @@
 #include "app/exit_screen.h"
 #include "app/play_list.h"
 #include "app/resident_check.h"
-#include "app/timing_scan.h"
 
 #include "app/settings.h"
 #include "app/state_report.h"
@@ -14,18 +13,15 @@
 #include "engine/pc_hardware.h"
 #include "engine/playback.h"
 #include "engine/player_state.h"
-#include "engine/sequencer.h"
 #include "engine/timer_outputs.h"
 #include "gfx/graphics_state.h"
+#include "gfx/line_editor.h"
 #include "gfx/mouse.h"
 #include "gfx/view_window.h"
 #include "modules/card_detection.h"
 #include "modules/mod_loader.h"
 #include "modules/sound_blaster_config.h"
-#include "platform/dos/bios_clock.h"
-#include "platform/dos/dos_paths.h"
 #include "platform/dos/keyboard.h"
-#include "platform/dos/video_memory.h"
 #include "platform/host/display.h"
 #include "platform/host/quit_signals.h"
 #include "platform/host/script_replay.h"
@@ -36,10 +32,8 @@
 #include "screens/help_store.h"
 #include "screens/help_viewer.h"
 #include "screens/info_panel.h"
-#include "screens/main_palette.h"
 #include "screens/main_screen.h"
 #include "screens/screen_state.h"
-#include "screens/spectrum_field.h"
 #include "screens/voice_leds.h"
 #include "visual/band_levels.h"
 #include "visual/big_psyco.h"
@@ -105,6 +99,7 @@ StartUpResult StartUp(const ProgramOptions& options) {
     platform::SetScriptStateReporter(ProgramStateJson);
     ClearKeyboard();
     InitGraphics();
+    InitLineEditor();
     if (!CheckResident()) {
         return StartUpResult::Ended;
     }
