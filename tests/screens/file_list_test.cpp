@@ -37,10 +37,10 @@ TEST(FileListTest, ListsTheParentAndSubdirectoriesFirstThenTheFilesTheMaskMatche
                              "Zed.Mod", "sub/inside.mod"}) {
         tree.Add(name);
     }
-    const std::vector<FileEntry> entries = ReadSorted(tree.Root() + "/", "*.mod",
-                                                      DirectoriesAndFiles);
-    EXPECT_EQ(Names(entries), (std::vector<std::string>{"../", "Other Dir/", "sub/", "a.MOD",
-                                                        "b.mod", "Zed.Mod"}));
+    const std::vector<FileEntry> entries =
+        ReadSorted(tree.Root() + "/", "*.mod", DirectoriesAndFiles);
+    EXPECT_EQ(Names(entries),
+              (std::vector<std::string>{"../", "Other Dir/", "sub/", "a.MOD", "b.mod", "Zed.Mod"}));
     EXPECT_TRUE(IsDirectoryEntry(entries[1]));
     EXPECT_FALSE(IsDirectoryEntry(entries[3]));
 
@@ -102,22 +102,23 @@ struct OrderCase {
 
 TEST(FileListTest, SortsDirectoriesFirstThenByLowerCasePaddedNamesThenExactly) {
     const OrderCase cases[] = {
-        {{"zz/", AttrDirectory}, {"aa.mod", 0}},       // a directory before any file
+        {{"zz/", AttrDirectory}, {"aa.mod", 0}},          // a directory before any file
         {{"../", AttrDirectory}, {".a/", AttrDirectory}}, // the parent before any name
-        {{"a.mod", 0}, {"B.mod", 0}},                   // case does not count
-        {{"ab", 0}, {"ab-c", 0}},                       // padding: ' ' before '-'
-        {{"A.mod", 0}, {"a.mod", 0}},                   // equal but for case: exact bytes decide
+        {{"a.mod", 0}, {"B.mod", 0}},                     // case does not count
+        {{"ab", 0}, {"ab-c", 0}},                         // padding: ' ' before '-'
+        {{"A.mod", 0}, {"a.mod", 0}},                     // equal but for case: exact bytes decide
         {{"longname_0001.mod", 0}, {"LONGNAME_0002.mod", 0}}, // past 12 characters too
-        {{"zebra.mod", 0}, {"\xC3\x9C"
-                            "ber.mod",
-                            0}}, // UTF-8 after ASCII
+        {{"zebra.mod", 0},
+         {"\xC3\x9C"
+          "ber.mod",
+          0}}, // UTF-8 after ASCII
     };
     for (const OrderCase& c : cases) {
         EXPECT_TRUE(SortsBefore(c.First, c.Second)) << c.First.Name << " / " << c.Second.Name;
         EXPECT_FALSE(SortsBefore(c.Second, c.First)) << c.First.Name << " / " << c.Second.Name;
     }
-    std::vector<FileEntry> entries{{"b.mod", 0}, {"A.mod", 0}, {"sub/", AttrDirectory},
-                                   {"a.mod", 0}, {"../", AttrDirectory}};
+    std::vector<FileEntry> entries{
+        {"b.mod", 0}, {"A.mod", 0}, {"sub/", AttrDirectory}, {"a.mod", 0}, {"../", AttrDirectory}};
     SortFileList(entries);
     EXPECT_EQ(Names(entries), (std::vector<std::string>{"../", "sub/", "A.mod", "a.mod", "b.mod"}));
 }
@@ -126,7 +127,7 @@ TEST(FileListTest, ARowShowsTwelveLowerCaseCharactersInCodePage437) {
     EXPECT_EQ(ShownEntryName({"My Song With A Long Name.MOD", 0}), "my song with");
     EXPECT_EQ(ShownEntryName({"Sub Dir/", AttrDirectory}), "sub dir/");
     EXPECT_EQ(ShownEntryName({"\xC3\x91U.MOD", 0}), "\xA4u.mod"); // Ñ has a small letter
-    EXPECT_EQ(ShownEntryName({"\xE2\x82\xAC.mod", 0}), "?.mod");   // € has no glyph
+    EXPECT_EQ(ShownEntryName({"\xE2\x82\xAC.mod", 0}), "?.mod");  // € has no glyph
     EXPECT_EQ(ShownPathText("/Music/Caf\xC3\xA9/"), "/music/caf\x82/");
 }
 

@@ -14,11 +14,11 @@
 #include "platform/dos/mouse_driver.h"
 #include "platform/host/display.h"
 #include "screens/main_palette.h"
-#include "widgets/buttons.h"
 #include "support/main_screen_fixture.h"
 #include "support/png_reader.h"
 #include "support/temp_files.h"
 #include "support/temp_tree.h"
+#include "widgets/buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -262,9 +262,9 @@ TEST_F(FileSelectorTest, MarksTheDriveCellWhileTheRootIsShown) {
     uint8_t marked = 99;
     uint8_t beside = 99;
     Run("/*.mod", Script{[&] {
-                       marked = At(212, 157);
-                       beside = At(213, 157);
-                   }} + Type({Esc}),
+                      marked = At(212, 157);
+                      beside = At(213, 157);
+                  }} + Type({Esc}),
         FilesOnly);
     EXPECT_EQ(marked, 0); // 7 under Xor 7
     EXPECT_EQ(beside, 7);
@@ -278,8 +278,8 @@ struct ThumbCase {
 TEST_F(FileSelectorTest, TheThumbFollowsTheSelectedEntry) {
     for (const ThumbCase c : {ThumbCase{14, 1, 13}, ThumbCase{15, 1, 0}, ThumbCase{40, 20, 5},
                               ThumbCase{40, 27, 13}, ThumbCase{400, 200, 7}}) {
-        SCOPED_TRACE(std::to_string(c.Files) + " entries, top " + std::to_string(c.Top) +
-                     " row " + std::to_string(c.Row));
+        SCOPED_TRACE(std::to_string(c.Files) + " entries, top " + std::to_string(c.Top) + " row " +
+                     std::to_string(c.Row));
         const TempTree tree("thumb");
         tree.AddNumbered("f%03d.mod", c.Files);
         // Written out afresh: 169 lines for up to 14 entries, else 2366 / N rounded with the
@@ -288,27 +288,25 @@ TEST_F(FileSelectorTest, TheThumbFollowsTheSelectedEntry) {
         const int length = n <= 14 ? 169 : static_cast<int>(std::lround(2366.0 / n)) & ~1;
         const int half = static_cast<int>(std::lround(length / 2.0));
         const int selected = c.Top + c.Row;
-        const int centre =
-            n <= 14 ? SY + 160
-                    : static_cast<int>(std::lround(SY + 75 + half +
-                                                   (selected - 1) * (170.0 - length) / (n - 1)));
+        const int centre = n <= 14
+                               ? SY + 160
+                               : static_cast<int>(std::lround(
+                                     SY + 75 + half + (selected - 1) * (170.0 - length) / (n - 1)));
         std::vector<uint8_t> column;
         SetSelectorStart(c.Top, c.Row);
-        Run(tree.Root() + "/*.mod",
-            Script{[&] {
-                 for (int y = SY + 75; y <= SY + 245; ++y) {
-                     column.push_back(PlanarPixel(SX + 167, y));
-                 }
-             }} + Type({Esc}),
+        Run(tree.Root() + "/*.mod", Script{[&] {
+                                        for (int y = SY + 75; y <= SY + 245; ++y) {
+                                            column.push_back(PlanarPixel(SX + 167, y));
+                                        }
+                                    }} + Type({Esc}),
             FilesOnly);
         ASSERT_EQ(column.size(), 171u);
         for (int y = SY + 75; y <= SY + 245; ++y) {
             const uint8_t colour = column[static_cast<size_t>(y - SY - 75)];
-            const uint8_t expected = y == SY + 75 || y == SY + 245 || y == centre - half ||
-                                             y == centre + half
-                                         ? 0
-                                     : y > centre - half && y < centre + half ? 4
-                                                                              : 5;
+            const uint8_t expected =
+                y == SY + 75 || y == SY + 245 || y == centre - half || y == centre + half ? 0
+                : y > centre - half && y < centre + half                                  ? 4
+                                                                                          : 5;
             EXPECT_EQ(colour, expected) << "line " << y - SY;
         }
         EXPECT_EQ(SelectorFinalTop(), c.Top);
@@ -423,8 +421,7 @@ TEST_F(FileSelectorTest, DirectoriesAreEnteredAndTheParentLeadsUp) {
     EXPECT_EQ(outcome.Specification, tree.Path("sub/*.mod"));
 
     // From there "../" (with the "Ok" button) leads up again; the list opens at the top.
-    outcome = Run(outcome.Specification,
-                  ClickAt(OkX, OkY) + Type({Down, Down, Enter}));
+    outcome = Run(outcome.Specification, ClickAt(OkX, OkY) + Type({Down, Down, Enter}));
     EXPECT_TRUE(outcome.Chosen);
     EXPECT_EQ(outcome.Path, tree.Path("top.mod"));
     EXPECT_EQ(outcome.Specification, tree.Path("*.mod"));
@@ -442,8 +439,7 @@ TEST_F(FileSelectorTest, CancelRestoresTheSpecificationAfterAWalk) {
 
 TEST_F(FileSelectorTest, OkOnAnEmptyListReadsTheSameDirectoryAgain) {
     const TempTree tree("again");
-    const Outcome outcome =
-        Run(tree.Root() + "/*.mod", Type({Enter}) + Type({Esc}), FilesOnly);
+    const Outcome outcome = Run(tree.Root() + "/*.mod", Type({Enter}) + Type({Esc}), FilesOnly);
     EXPECT_FALSE(outcome.Chosen);
     EXPECT_EQ(Passes, 4); // the Escape was read from a second list
 }
@@ -493,8 +489,8 @@ Step EditPathLine(std::vector<KeyStroke> keys) {
 TEST_F(FileSelectorTest, ATypedPathReachesAFileBeyondTheListsRoom) {
     const TempTree tree("typed");
     tree.AddNumbered("F%03d.mod", 450);
-    const Outcome outcome =
-        Run(tree.Root() + "/*.mod", {EditPathLine(ReplaceMasks("F449.mod")), ReleaseAt(PathX, PathY)});
+    const Outcome outcome = Run(tree.Root() + "/*.mod",
+                                {EditPathLine(ReplaceMasks("F449.mod")), ReleaseAt(PathX, PathY)});
     EXPECT_TRUE(outcome.Chosen);
     EXPECT_EQ(outcome.Path, tree.Path("F449.mod"));
     EXPECT_EQ(outcome.Specification, tree.Path("*.mod"));
@@ -507,13 +503,15 @@ TEST_F(FileSelectorTest, ATypedMaskOrDirectoryIsListed) {
     }
     // A mask lists again with it: "../", "sub/", "b.xm".
     Outcome outcome = Run(tree.Root() + "/*.mod",
-                          Script{EditPathLine(ReplaceMasks("*.xm")), ReleaseAt(PathX, PathY)} + Type({Down, Down, Enter}));
+                          Script{EditPathLine(ReplaceMasks("*.xm")), ReleaseAt(PathX, PathY)} +
+                              Type({Down, Down, Enter}));
     EXPECT_TRUE(outcome.Chosen);
     EXPECT_EQ(outcome.Path, tree.Path("b.xm"));
     EXPECT_EQ(outcome.Specification, tree.Path("*.xm"));
     // A directory is entered with the masks shown.
     outcome = Run(tree.Root() + "/*.mod",
-                  Script{EditPathLine(ReplaceMasks("sub")), ReleaseAt(PathX, PathY)} + Type({Down, Enter}));
+                  Script{EditPathLine(ReplaceMasks("sub")), ReleaseAt(PathX, PathY)} +
+                      Type({Down, Enter}));
     EXPECT_TRUE(outcome.Chosen);
     EXPECT_EQ(outcome.Path, tree.Path("sub/inner.mod"));
 }
@@ -524,8 +522,8 @@ TEST_F(FileSelectorTest, EscapeAbandonsTheEditAndRedrawsThePathLine) {
     ScreenSnapshot before;
     bool same = false;
     Run(tree.Root() + "/*.mod",
-        Script{[&] { before = TakeSnapshot(); }, EditPathLine({Char('x'), Esc}), ReleaseAt(PathX, PathY),
-         [&] { same = ChangedPixels(before).empty(); }} +
+        Script{[&] { before = TakeSnapshot(); }, EditPathLine({Char('x'), Esc}),
+               ReleaseAt(PathX, PathY), [&] { same = ChangedPixels(before).empty(); }} +
             Type({Esc}));
     EXPECT_TRUE(EditKeys.empty()) << "the edit never started";
     EXPECT_TRUE(same);
@@ -537,10 +535,10 @@ TEST_F(FileSelectorTest, TheDriveCellOpensTheRootWithTheSameMasks) {
     uint8_t markBefore = 99;
     uint8_t markAfter = 99;
     const std::string spec = tree.Root() + "/*.mod";
-    const Outcome outcome = Run(spec, Script{[&] { markBefore = At(212, 157); },
-                                       PressAt(DriveX, DriveY), ReleaseAt(DriveX, DriveY),
-                                       [&] { markAfter = At(212, 157); }} +
-                                          Type({Esc}));
+    const Outcome outcome =
+        Run(spec, Script{[&] { markBefore = At(212, 157); }, PressAt(DriveX, DriveY),
+                         ReleaseAt(DriveX, DriveY), [&] { markAfter = At(212, 157); }} +
+                      Type({Esc}));
     EXPECT_EQ(markBefore, 7);
     EXPECT_EQ(markAfter, 0);
     EXPECT_EQ(outcome.Specification, spec); // cancelled
@@ -639,21 +637,19 @@ TEST_F(FileSelectorTest, TheBackgroundActionRunsOnEveryPassAndIsUsedOnce) {
 
 TEST_F(FileSelectorTest, ScreenshotOverTheMainScreen) {
     const TempTree tree("shot");
-    for (const char* name : {"Songs/", "Old Tunes/", "My Song.MOD", "zz top.mod",
-                             "Caf\xC3\xA9 del mar.mod",
-                             "A very long module name that no row could ever show.mod"}) {
+    for (const char* name :
+         {"Songs/", "Old Tunes/", "My Song.MOD", "zz top.mod", "Caf\xC3\xA9 del mar.mod",
+          "A very long module name that no row could ever show.mod"}) {
         tree.Add(name);
     }
     tree.AddNumbered("tune%02d.mod", 20);
     const std::string shot = TestTempPath("selector.png");
-    Run(tree.Root() + "/*.mod", Type({Down, Down, Down, Down}) +
-                                    Script{[&] {
-                                        LoadPalette(DefaultPalette);
-                                        ViewTop = ViewTopLimit;
-                                        SetDisplayStart(ViewTop);
-                                        ASSERT_TRUE(WriteScreenshotPng(shot));
-                                    }} +
-                                    Type({Esc}));
+    Run(tree.Root() + "/*.mod", Type({Down, Down, Down, Down}) + Script{[&] {
+                                    LoadPalette(DefaultPalette);
+                                    ViewTop = ViewTopLimit;
+                                    SetDisplayStart(ViewTop);
+                                    ASSERT_TRUE(WriteScreenshotPng(shot));
+                                }} + Type({Esc}));
     RgbImage image;
     ASSERT_TRUE(ReadRgbPng(shot, image));
     // The window's panel colour and the path line's light colour, on the shown window.
