@@ -34,10 +34,17 @@ uint16_t FinalTop = 1;
 uint16_t FinalRow = 0;
 SelectorBackgroundAction Background = nullptr;
 
-// Waits, pumping, until the BIOS tick count has moved `ticks` on from `start`, or sooner once
-// `holding` says false or the program is asked to end.
-template <typename Holding> void WaitTicksWhile(uint32_t start, uint32_t ticks, Holding holding) {
-    while (holding() && BiosTickCount() - start < ticks && !QuitSignalled()) {
+// A BIOS tick on the host's clock, in microseconds (18.2 ticks a second).
+constexpr uint64_t TickMicroseconds = 54'925;
+
+// Waits, pumping, until the BIOS tick count has moved `ticks` on, or sooner once `holding` says
+// false or the program is asked to end. A count that does not move (an emulated machine held
+// still) ends the wait one tick's time late on the host's clock, so the selector never hangs.
+template <typename Holding> void WaitTicksWhile(uint32_t ticks, Holding holding) {
+    const uint32_t start = BiosTickCount();
+    const uint64_t deadline = MonotonicMicroseconds() + (ticks + 1) * TickMicroseconds;
+    while (holding() && BiosTickCount() - start < ticks && MonotonicMicroseconds() < deadline &&
+           !QuitSignalled()) {
         WaitBriefly();
     }
 }
@@ -53,7 +60,7 @@ void RedrawList(bool full) {
     }
     DrawSelectorList(full);
     // Paces the scrolling while an arrow is held down.
-    WaitTicksWhile(BiosTickCount(), ArrowPaceTicks, ArrowHeld);
+    WaitTicksWhile(ArrowPaceTicks, ArrowHeld);
 }
 
 void RedrawAfterMove(int topBefore) {
@@ -182,11 +189,11 @@ void HandleSelectorMouse(std::string& specification) {
         break;
     case SelectorArea::TrackAboveThumb:
         PageUp();
-        WaitTicksWhile(BiosTickCount(), TrackPaceTicks, [] { return true; });
+        WaitTicksWhile(TrackPaceTicks, [] { return true; });
         break;
     case SelectorArea::TrackBelowThumb:
         PageDown();
-        WaitTicksWhile(BiosTickCount(), TrackPaceTicks, [] { return true; });
+        WaitTicksWhile(TrackPaceTicks, [] { return true; });
         break;
     case SelectorArea::PathLine:
         // Linux: typing a path reaches any file, also beyond the 400 the list holds.

@@ -126,8 +126,6 @@ void ToggleBar(int row) {
     XorFill(AtX(BarX1), RowY(row), AtX(BarX2), static_cast<int16_t>(RowY(row) + RowHeight - 1));
 }
 
-
-
 void DrawDriveColumn() {
     FillIn(DriveInside, FieldColour);
     DrawText(AtX(DriveTextX), AtY(DriveTextY), DriveLabel, TextColour);
@@ -212,8 +210,8 @@ void CreateSelectorButton(const Box& box, const char* caption, Button& button) {
 }
 
 void CreateArrowButton(const Box& box, const char* caption, Button& button) {
-    CreateButtonEx(AtX(box.X1), AtY(box.Y1), AtX(box.X2), AtY(box.Y2), caption, Enabled,
-                   ArrowFont, ArrowBevel, ArrowBorder, button);
+    CreateButtonEx(AtX(box.X1), AtY(box.Y1), AtX(box.X2), AtY(box.Y2), caption, Enabled, ArrowFont,
+                   ArrowBevel, ArrowBorder, button);
 }
 
 } // namespace
@@ -229,7 +227,8 @@ std::string FitText(std::string text, uint16_t width) {
 }
 
 std::string PathLineText() {
-    return Selector.Directory + (Selector.SelectedIsFile() ? Selector.SelectedName() : Selector.Masks());
+    return Selector.Directory +
+           (Selector.SelectedIsFile() ? Selector.SelectedName() : Selector.Masks());
 }
 
 void DrawPathLine() {
