@@ -71,16 +71,30 @@ uint8_t TypedCharacterToCp437(char32_t character) {
     return 0;
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
+namespace {
+
+// Characters without a byte become `missing`, or are dropped when it is 0.
+std::string ConvertUtf8(std::string_view utf8, uint8_t missing) {
     std::string out;
     while (!utf8.empty()) {
         char32_t character = 0;
         utf8.remove_prefix(DecodeUtf8(utf8, character));
-        if (const uint8_t byte = TypedCharacterToCp437(character); byte != 0) {
-            out += static_cast<char>(byte);
+        const uint8_t byte = TypedCharacterToCp437(character);
+        if (byte != 0 || missing != 0) {
+            out += static_cast<char>(byte != 0 ? byte : missing);
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string Utf8ToCp437(std::string_view utf8) {
+    return ConvertUtf8(utf8, 0);
+}
+
+std::string Utf8ToShownCp437(std::string_view utf8) {
+    return ConvertUtf8(utf8, '?');
 }
 
 size_t CountUtf8Characters(std::string_view utf8) {

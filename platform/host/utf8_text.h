@@ -16,6 +16,10 @@ uint8_t TypedCharacterToCp437(char32_t character);
 // malformed sequences are dropped.
 std::string Utf8ToCp437(std::string_view utf8);
 
+// The same for showing a name: a character without a glyph, a control character and a
+// malformed sequence each show as '?', so no character of the name vanishes.
+std::string Utf8ToShownCp437(std::string_view utf8);
+
 // Characters, not bytes, in UTF-8 text.
 size_t CountUtf8Characters(std::string_view utf8);
 

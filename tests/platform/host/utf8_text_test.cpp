@@ -42,6 +42,11 @@ TEST(Utf8TextTest, TypedTextBecomesCodePage437) {
     }
 }
 
+TEST(Utf8TextTest, ShownNamesKeepAPlaceForEveryCharacter) {
+    EXPECT_EQ(platform::Utf8ToShownCp437("Caf\xC3\xA9 \xE2\x82\xAC.mod"), "Caf\x82 ?.mod");
+    EXPECT_EQ(platform::Utf8ToShownCp437("a\tb\xC3"), "a?b?");
+}
+
 TEST(Utf8TextTest, CountsCharactersNotBytes) {
     EXPECT_EQ(platform::CountUtf8Characters(""), 0u);
     EXPECT_EQ(platform::CountUtf8Characters("h\xC3\xA9\xE2\x96\x91"), 3u);
