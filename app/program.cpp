@@ -34,6 +34,7 @@
 #include "screens/info_panel.h"
 #include "screens/main_screen.h"
 #include "screens/screen_state.h"
+#include "screens/selector_flows.h"
 #include "screens/voice_leds.h"
 #include "visual/band_levels.h"
 #include "visual/big_psyco.h"
@@ -190,6 +191,8 @@ void HandleExtendedKey(uint8_t scanCode) {
         GoToPreviousPosition();
     } else if (scanCode == ScanF1 && !Screen.BigPsycoMode) {
         OpenHelp();
+    } else if (scanCode == ScanF3 && !Screen.BigPsycoMode) {
+        LoadModuleFromSelector();
     }
 }
 

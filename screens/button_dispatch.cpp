@@ -16,6 +16,7 @@
 #include "screens/main_buttons.h"
 #include "screens/main_screen.h"
 #include "screens/screen_state.h"
+#include "screens/selector_flows.h"
 #include "screens/spectrum_field.h"
 #include "screens/voice_leds.h"
 #include "visual/big_psyco_mode.h"
@@ -179,7 +180,7 @@ struct DispatchRow {
 };
 
 // In the order the buttons are asked.
-constexpr std::array<DispatchRow, 14> DispatchTable = {{
+constexpr std::array<DispatchRow, 15> DispatchTable = {{
     {StopButton, StopPressed},
     {PlayButton, PlayPressed, NotPlaying},
     {PauseButton, PausePressed},
@@ -191,6 +192,7 @@ constexpr std::array<DispatchRow, 14> DispatchTable = {{
     {Voice2Button, VoicePressed<1>},
     {Voice3Button, VoicePressed<2>},
     {Voice4Button, VoicePressed<3>},
+    {LoadModButton, LoadModuleFromSelector},
     {QuitButton, QuitPressed},
     {HelpButton, OpenHelp},
     {BigPsycoButton, ToggleBigPsyco},

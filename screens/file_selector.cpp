@@ -324,7 +324,7 @@ bool RunFileSelector(int16_t x, int16_t y, std::string& specification, uint8_t a
                      std::string& chosenPath) {
     bool chosen = false;
     if (LargestFreeBlock() < FileListBytes) {
-        MessageBox("Sorry, not enough memory.");
+        MessageBox(NotEnoughMemoryMessage);
     } else {
         const std::string entrySpecification = specification;
         Selector = SelectorState{};

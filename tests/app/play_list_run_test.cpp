@@ -29,6 +29,7 @@ constexpr const char* PauseAt = "530 555";
 constexpr const char* StopAt = "597 555";
 constexpr const char* PreviousModuleAt = "455 595";
 constexpr const char* Voice1At = "83 148";
+constexpr const char* LoadModAt = "480 664";
 
 // A song of `positions` patterns (about 7.7 s each) titled `title`; with `endsAtOnce` its
 // first row breaks out of the last position, so the song ends after one row.
@@ -199,6 +200,38 @@ TEST_F(PlayListRun, ASpecificationThatFindsNothingSaysWhy) {
         EXPECT_TRUE(ShowsBoxFor(image, c.Message));
         EXPECT_FALSE(ShowsBoxFor(image, c.Other));
     }
+}
+
+// "Load MOD" (F3 or the button) opens the file selector where the play list is; the module
+// chosen there replaces the playing one without moving the play list, and Cancel leaves
+// everything as it was.
+TEST_F(PlayListRun, LoadModPicksAModuleThroughTheFileSelector) {
+    const std::string selector = TestTempPath("selector.png");
+    // The list: "../", "old.mod/", "a song.mod", "b.mod", "c.mod"; two rows down is the first
+    // module.
+    const ProgramRun run =
+        RunScript("key f3\nwait 2500\nkey down\nkey down\nwait 300\nscreenshot " + selector +
+                      "\nkey enter\nwait 500\nstate\n" + ClickAt(LoadModAt) +
+                      "wait 1500\nkey esc\nwait 500\n" + "state\nkey esc\n",
+                  Quoted(Folder / "C.mod"));
+    ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+    const std::vector<std::string> states = StateLines(run.Output);
+    ASSERT_EQ(states.size(), 2u) << run.Output;
+    EXPECT_EQ(Field(states[0], "module"), "\"a song.MOD\"");
+    EXPECT_EQ(Field(states[0], "title"), "\"first\"");
+    EXPECT_EQ(Field(states[0], "playing"), "true");
+    EXPECT_EQ(Field(states[0], "playlist_index"), "1");
+    EXPECT_EQ(Field(states[0], "active_dialog"), "0");
+    EXPECT_EQ(Field(states[1], "module"), "\"a song.MOD\"");
+    EXPECT_EQ(Field(states[1], "playing"), "true");
+
+    // The selector in the lower-left panel, with the view scrolled down to it (line 330 at the
+    // top): its path line shows the chosen file's path in lower case.
+    RgbImage image;
+    ASSERT_TRUE(ReadRgbPng(selector, image));
+    const uint8_t* pathLine = image.At(100, 520 + 30 - 330);
+    const uint8_t* window = image.At(65, 520 + 150 - 330);
+    EXPECT_FALSE(std::equal(pathLine, pathLine + 3, window));
 }
 
 // Pause halts and play resumes in place; stop stops; a Voice button silences its channel.
