@@ -66,8 +66,8 @@ void RunSelectorFlow(const SelectorFlow& flow) {
     }
     SetSelectorStart(flow.Position.Top, flow.Position.Row);
     std::string path;
-    const bool chosen = RunFileSelector(SelectorX, SelectorY, flow.Specification,
-                                        SelectorAttributes, path);
+    const bool chosen =
+        RunFileSelector(SelectorX, SelectorY, flow.Specification, SelectorAttributes, path);
     flow.Position = {SelectorFinalTop(), SelectorFinalRow()};
     Player.LoopSong = loopSong;
     HideMouse();
@@ -95,6 +95,6 @@ void LoadChosenModule(const std::string& path) {
 } // namespace
 
 void LoadModuleFromSelector() {
-    RunSelectorFlow({LoadModButton, Dispatch.ModuleSpec, Dispatch.ModulePosition,
-                     LoadChosenModule});
+    RunSelectorFlow(
+        {LoadModButton, Dispatch.ModuleSpec, Dispatch.ModulePosition, LoadChosenModule});
 }

@@ -5,4 +5,3 @@
 
 // The file selector with the module mask, then the load flow with the chosen file.
 void LoadModuleFromSelector();
-

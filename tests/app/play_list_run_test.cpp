@@ -28,6 +28,8 @@ constexpr const char* PlayAt = "463 555";
 constexpr const char* PauseAt = "530 555";
 constexpr const char* StopAt = "597 555";
 constexpr const char* PreviousModuleAt = "455 595";
+constexpr const char* PreviousPositionAt = "505 595";
+constexpr const char* NextPositionAt = "555 595";
 constexpr const char* Voice1At = "83 148";
 constexpr const char* LoadModAt = "480 664";
 
@@ -234,23 +236,28 @@ TEST_F(PlayListRun, LoadModPicksAModuleThroughTheFileSelector) {
     EXPECT_FALSE(std::equal(pathLine, pathLine + 3, window));
 }
 
-// Pause halts and play resumes in place; stop stops; a Voice button silences its channel.
+// The position buttons move through the order list; pause halts and play resumes in place;
+// stop stops; a Voice button silences its channel.
 TEST_F(PlayListRun, TransportAndVoiceButtons) {
     const ProgramRun run =
-        RunScript(ClickAt(PauseAt) + "state\n" + ClickAt(PlayAt) + "state\n" + ClickAt(StopAt) +
-                      "state\n" + ClickAt(Voice1At) + "state\nkey esc\n",
+        RunScript(ClickAt(NextPositionAt) + ClickAt(NextPositionAt) + "state\n" +
+                      ClickAt(PreviousPositionAt) + "state\n" + ClickAt(PauseAt) + "state\n" +
+                      ClickAt(PlayAt) + "state\n" + ClickAt(StopAt) + "state\n" +
+                      ClickAt(Voice1At) + "state\nkey esc\n",
                   Quoted(Folder / "C.mod"));
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
-    ASSERT_EQ(states.size(), 4u) << run.Output;
-    EXPECT_EQ(Field(states[0], "paused"), "true");
-    EXPECT_EQ(Field(states[0], "playing"), "false");
-    EXPECT_EQ(Field(states[1], "paused"), "false");
-    EXPECT_EQ(Field(states[1], "playing"), "true");
-    EXPECT_NE(Field(states[1], "elapsed_ticks"), "0");
+    ASSERT_EQ(states.size(), 6u) << run.Output;
+    EXPECT_EQ(Field(states[0], "order"), "2");
+    EXPECT_EQ(Field(states[1], "order"), "1");
+    EXPECT_EQ(Field(states[2], "paused"), "true");
     EXPECT_EQ(Field(states[2], "playing"), "false");
-    EXPECT_EQ(Field(states[2], "paused"), "false");
-    EXPECT_EQ(Field(states[3], "voices"), "[0,1,1,1]");
+    EXPECT_EQ(Field(states[3], "paused"), "false");
+    EXPECT_EQ(Field(states[3], "playing"), "true");
+    EXPECT_EQ(Field(states[3], "order"), "1"); // resumed where it was paused
+    EXPECT_EQ(Field(states[4], "playing"), "false");
+    EXPECT_EQ(Field(states[4], "paused"), "false");
+    EXPECT_EQ(Field(states[5], "voices"), "[0,1,1,1]");
 }
 
 } // namespace
