@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/config_file.h"
+#include "app/os_shell.h"
 #include "app/resident_check.h"
 #include "app/timing_scan.h"
 
@@ -291,6 +292,9 @@ void HandleKey() {
         break;
     case '+':
         RaiseMixRateKey();
+        break;
+    case 'S':
+        RunShell();
         break;
     case 'L':
         DisplayOptions.LogScale = DisplayOptions.LogScale ? 0 : 1;

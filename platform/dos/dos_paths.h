@@ -27,6 +27,10 @@ PathParts SplitPath(std::string_view path);
 std::string CurrentDirectory();
 bool ChangeDirectory(std::string_view path);
 
+// The absolute path of the first executable file named `name` in the directories of $PATH (an
+// empty entry is the current directory), as a shell finds a bare program name; empty when none.
+std::string SearchExecutablePath(std::string_view name);
+
 // The program's first argument, for ProgramPath when /proc is not there. Called once at start,
 // before the current directory changes, because a relative argument is expanded here.
 void SetProgramArgument0(std::string_view argument0);

@@ -3,45 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/png_reader.h"
 #include "support/program_runner.h"
+#include "support/state_lines.h"
 #include "support/temp_files.h"
 
 namespace {
-
-// The value of a field of a one-line JSON object, as written (quotes kept on strings).
-std::string Field(const std::string& json, const std::string& name) {
-    const std::string key = "\"" + name + "\":";
-    const size_t at = json.find(key);
-    if (at == std::string::npos) {
-        return "";
-    }
-    const size_t start = at + key.size();
-    size_t end = start;
-    if (json[start] == '"') {
-        end = json.find('"', start + 1) + 1;
-    } else if (json[start] == '[') {
-        end = json.find(']', start) + 1;
-    } else {
-        end = json.find_first_of(",}", start);
-    }
-    return json.substr(start, end - start);
-}
-
-std::vector<std::string> StateLines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("{")) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
 
 // Pixels that differ between two screenshots inside a rectangle.
 int ChangedPixels(const RgbImage& a, const RgbImage& b, int x1, int y1, int x2, int y2) {
