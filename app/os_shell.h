@@ -16,6 +16,7 @@ constexpr const char* ShellNotStartedMessage = "Sorry, the shell did not start."
 // The screen fades out and gives way to the text screen, the song is kept from ending, the
 // interpreter runs until the user leaves it, and then the main screen (or the full-screen
 // picture) and the pointer come back as they were. Keys typed into the window meanwhile are
-// dropped. When the interpreter cannot run, the screen comes back at once and a message says
-// why.
+// dropped; Ctrl-C on the terminal is the interpreter's alone, while a window closed (or SIGTERM)
+// meanwhile ends the program once the interpreter has ended. When the interpreter cannot run,
+// the screen comes back at once and a message says why.
 void RunShell();

@@ -37,6 +37,14 @@ std::string ProgramArguments(const std::string& script) {
     return "--video headless --audio null --script " + script + " " + LongModule();
 }
 
+// The shell's prompt, known to the test.
+constexpr const char* Prompt = "shell-prompt:";
+const std::string ShellEnvironment = std::string("COMSPEC=/bin/sh PS1=") + Prompt;
+
+// Pressed at the end of a script, so that a session whose keys came at a bad moment on a slow
+// machine ends all the same.
+constexpr const char* FinalQuit = "wait 20000\nquit\n";
+
 int Ticks(const std::string& state) {
     return std::stoi(Field(state, "elapsed_ticks"));
 }
@@ -46,9 +54,9 @@ TEST(OsShell, RunsOnTheTerminalWhileTheMusicPlays) {
     // again later in case the first one still finds the shell running.
     const std::string script = WriteTempText(
         "shell.script", std::string(ScriptStartWait) +
-                            "state\nkey s\nwait 4000\nkey l\nstate\nwait 5000\nstate\nkey esc\n"
+                            "state\nkey s\nwait 6000\nkey l\nstate\nwait 5000\nstate\nkey esc\n"
                             "wait 5000\nkey esc\nwait 20000\nkey esc\n");
-    TerminalSession session(ProgramArguments(script), "COMSPEC=/bin/sh");
+    TerminalSession session(ProgramArguments(script), ShellEnvironment);
     ASSERT_TRUE(session.Started());
 
     const size_t shellStart = session.ReadUntil(TypeExitToReturnLine);
@@ -61,7 +69,10 @@ TEST(OsShell, RunsOnTheTerminalWhileTheMusicPlays) {
     session.Type("set +m; echo job-control-\"\"off\n");
     ASSERT_NE(session.ReadUntil("job-control-off", shellStart), NotFound) << session.Output();
     session.Type("\x03");
-    ASSERT_NE(session.ReadUntil("^C", shellStart), NotFound) << session.Output();
+    const size_t interrupted = session.ReadUntil("^C", shellStart);
+    ASSERT_NE(interrupted, NotFound) << session.Output();
+    // What is typed before the shell has dealt with the interrupt may be thrown away with it.
+    ASSERT_NE(session.ReadUntil(Prompt, interrupted), NotFound) << session.Output();
     session.Type("echo after-\"\"interrupt\n");
     ASSERT_NE(session.ReadUntil("after-interrupt", shellStart), NotFound) << session.Output();
     // A state line written while the shell still runs.
@@ -87,9 +98,9 @@ TEST(OsShell, RunsOnTheTerminalWhileTheMusicPlays) {
 // Closing the window while the shell runs leaves the shell to the user; the program ends when
 // the shell does.
 TEST(OsShell, AWindowClosedDuringTheShellEndsTheProgramAfterIt) {
-    const std::string script = WriteTempText(
-        "close.script", std::string(ScriptStartWait) + "key s\nwait 3000\nquit\nstate\n");
-    TerminalSession session(ProgramArguments(script), "COMSPEC=/bin/sh");
+    const std::string script = WriteTempText("close.script", std::string(ScriptStartWait) +
+                                                                 "key s\nwait 3000\nquit\nstate\n");
+    TerminalSession session(ProgramArguments(script), ShellEnvironment);
     ASSERT_TRUE(session.Started());
 
     const size_t shellStart = session.ReadUntil(TypeExitToReturnLine);
@@ -112,12 +123,12 @@ std::array<int, 3> Colour(const RgbImage& image, int x, int y) {
 TEST(OsShell, WithoutATerminalTheScreenComesBackWithAMessage) {
     const std::string box = TestTempPath("box.png"), after = TestTempPath("after.png");
     const std::string script = WriteTempText(
-        "alone.script", std::string(ScriptStartWait) + "key s\nwait 2500\nscreenshot " + box +
+        "alone.script", std::string(ScriptStartWait) + "key s\nwait 5000\nscreenshot " + box +
                             "\nstate\nkey enter\nwait 1000\nscreenshot " + after +
-                            "\nstate\nkey esc\n");
+                            "\nstate\nkey esc\n" + FinalQuit);
     const std::string noPrograms = TestTempPath("no_programs");
-    const ProgramRun run = RunProgramWith(ProgramArguments(script),
-                                          "-u TERMINAL COMSPEC=/bin/sh PATH=" + noPrograms);
+    const ProgramRun run =
+        RunProgramWith(ProgramArguments(script), "-u TERMINAL COMSPEC=/bin/sh PATH=" + noPrograms);
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     EXPECT_EQ(run.Output.find(TypeExitToReturnLine), 0u) << run.Output;
 
@@ -144,10 +155,11 @@ TEST(OsShell, WithoutATerminalTheScreenComesBackWithAMessage) {
 // message goes to the terminal.
 TEST(OsShell, InBigPsycoModeThePictureComesBack) {
     const std::string picture = TestTempPath("picture.png");
-    const std::string script = WriteTempText(
-        "psyco.script", std::string(ScriptStartWait) + "key z\nwait 1500\nkey s\nwait 1500\n"
-                                                       "state\nscreenshot " + picture +
-                            "\nkey esc\n");
+    const std::string script =
+        WriteTempText("psyco.script", std::string(ScriptStartWait) +
+                                          "key z\nwait 3000\nkey s\nwait 3000\n"
+                                          "state\nscreenshot " +
+                                          picture + "\nkey esc\n" + FinalQuit);
     const std::string noPrograms = TestTempPath("no_programs");
     // The demo's sound lights the picture.
     const ProgramRun run =

@@ -14,7 +14,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int RemainingMilliseconds(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -23,8 +24,7 @@ int RemainingMilliseconds(Clock::time_point deadline) {
 TerminalSession::TerminalSession(const std::string& arguments, const std::string& environment) {
     // Built before the fork: the child only execs. The command starts with assignments, which
     // env carries over the exec.
-    const std::string command =
-        "exec env " + ProgramCommand(CORV_PROGRAM, arguments, environment);
+    const std::string command = "exec env " + ProgramCommand(CORV_PROGRAM, arguments, environment);
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));

@@ -41,7 +41,7 @@ struct ChoiceCase {
     const char* What;
     bool OnTerminal;
     bool EmulatorOnPath; // x-terminal-emulator in a folder of PATH
-    const char* Comspec;  // nullptr: unset
+    const char* Comspec; // nullptr: unset
     const char* Shell;
     const char* Terminal;
     bool Chosen;
@@ -54,15 +54,38 @@ const ChoiceCase ChoiceCases[] = {
     {"then SHELL", true, false, nullptr, "/usr/bin/zsh", nullptr, true, {"/usr/bin/zsh"}},
     {"empty is unset", true, false, "", nullptr, nullptr, true, {"/bin/sh"}},
     {"a bare name from PATH", true, false, "mysh", "/bin/bash", nullptr, true, {"BIN/mysh"}},
-    {"a bare name not found stays bare", true, false, "nosh", "/bin/bash", nullptr, true,
-     {"nosh"}},
-    {"the terminal before any emulator", true, true, nullptr, "/bin/bash", "myterm", true,
+    {"a bare name not found stays bare", true, false, "nosh", "/bin/bash", nullptr, true, {"nosh"}},
+    {"the terminal before any emulator",
+     true,
+     true,
+     nullptr,
+     "/bin/bash",
+     "myterm",
+     true,
      {"/bin/bash"}},
-    {"no terminal: the desktop's emulator", false, true, nullptr, "/bin/bash", "myterm", true,
+    {"no terminal: the desktop's emulator",
+     false,
+     true,
+     nullptr,
+     "/bin/bash",
+     "myterm",
+     true,
      {"BIN/x-terminal-emulator", "-e", "/bin/bash"}},
-    {"then TERMINAL from PATH", false, false, "/bin/comspec", nullptr, "myterm", true,
+    {"then TERMINAL from PATH",
+     false,
+     false,
+     "/bin/comspec",
+     nullptr,
+     "myterm",
+     true,
      {"BIN/myterm", "-e", "/bin/comspec"}},
-    {"TERMINAL as a path", false, false, nullptr, nullptr, "/opt/term", true,
+    {"TERMINAL as a path",
+     false,
+     false,
+     nullptr,
+     nullptr,
+     "/opt/term",
+     true,
      {"/opt/term", "-e", "/bin/sh"}},
     {"TERMINAL not found", false, false, nullptr, "/bin/bash", "noterm", false, {}},
     {"no emulator at all", false, false, nullptr, "/bin/bash", nullptr, false, {}},
