@@ -4,6 +4,7 @@
 
 #include "app/config_file.h"
 #include "app/exit_screen.h"
+#include "app/os_shell.h"
 #include "app/play_list.h"
 #include "app/resident_check.h"
 
@@ -273,6 +274,9 @@ void HandleKey() {
         break;
     case '+':
         RaiseMixRateKey();
+        break;
+    case 'S':
+        RunShell();
         break;
     case 'L':
         DisplayOptions.LogScale = DisplayOptions.LogScale ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/exit_screen.h"
+#include "app/os_shell.h"
 #include "app/play_list.h"
 #include "app/program.h"
 #include "app/settings.h"
@@ -180,7 +181,7 @@ struct DispatchRow {
 };
 
 // In the order the buttons are asked.
-constexpr std::array<DispatchRow, 15> DispatchTable = {{
+constexpr std::array<DispatchRow, 16> DispatchTable = {{
     {StopButton, StopPressed},
     {PlayButton, PlayPressed, NotPlaying},
     {PauseButton, PausePressed},
@@ -194,6 +195,7 @@ constexpr std::array<DispatchRow, 15> DispatchTable = {{
     {Voice4Button, VoicePressed<3>},
     {LoadModButton, LoadModuleFromSelector},
     {QuitButton, QuitPressed},
+    {OsShellButton, RunShell},
     {HelpButton, OpenHelp},
     {BigPsycoButton, ToggleBigPsyco},
 }};

@@ -37,7 +37,8 @@ bool IsExecutableFile(const std::string& path) {
            access(path.c_str(), X_OK) == 0;
 }
 
-// A bare program name was found through PATH by the shell; look it up the same way.
+} // namespace
+
 std::string SearchExecutablePath(std::string_view name) {
     const char* searchPath = std::getenv("PATH");
     if (searchPath == nullptr) {
@@ -62,8 +63,6 @@ std::string SearchExecutablePath(std::string_view name) {
     }
     return {};
 }
-
-} // namespace
 
 std::string ExpandPath(std::string_view path) {
     std::vector<std::string_view> components;

@@ -32,6 +32,9 @@ bool ChangeDirectory(std::string_view path);
 // directory, a regular file, or something else (a pipe, a device).
 enum class PathKind : uint8_t { Missing, Directory, File, Other };
 PathKind KindOfPath(std::string_view path);
+// The absolute path of the first executable file named `name` in the directories of $PATH (an
+// empty entry is the current directory), as a shell finds a bare program name; empty when none.
+std::string SearchExecutablePath(std::string_view name);
 
 // The program's first argument, for ProgramPath when /proc is not there. Called once at start,
 // before the current directory changes, because a relative argument is expanded here.

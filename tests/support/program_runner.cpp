@@ -24,17 +24,22 @@ ProgramRun RunProgramWith(const std::string& arguments, const std::string& envir
     return RunProgramAt(CORV_PROGRAM, arguments, environment);
 }
 
+std::string ProgramCommand(const std::string& program, const std::string& arguments,
+                           const std::string& environment) {
+    // Each test's own instance lock, so that tests running side by side are not second copies
+    // of each other, and its own (empty) configuration folder, so that a user's saved palette
+    // does not colour the screens; the caller's environment comes after them and may name others.
+    return "CORVANTINELLE_LOCK=" + TestTempPath("instance.lock") +
+           " XDG_CONFIG_HOME=" + TestTempPath("config") + " env " + environment + " " + program +
+           " " + arguments;
+}
+
 ProgramRun RunProgramAt(const std::string& program, const std::string& arguments,
                         const std::string& environment) {
     const std::string out = TestTempPath("program.out");
     const std::string err = TestTempPath("program.err");
-    // Each test's own instance lock, so that tests running side by side are not second copies
-    // of each other, and its own (empty) configuration folder, so that a user's saved palette
-    // does not colour the screens; the caller's environment comes after them and may name others.
-    const std::string command = "CORVANTINELLE_LOCK=" + TestTempPath("instance.lock") +
-                                " XDG_CONFIG_HOME=" + TestTempPath("config") + " env " +
-                                environment + " " + program + " " + arguments + " >" + out + " 2>" +
-                                err + " </dev/null";
+    const std::string command =
+        ProgramCommand(program, arguments, environment) + " >" + out + " 2>" + err + " </dev/null";
     const int status = std::system(command.c_str());
     ProgramRun run;
     if (status != -1 && WIFEXITED(status)) {

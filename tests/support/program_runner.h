@@ -19,5 +19,10 @@ ProgramRun RunProgramWith(const std::string& arguments, const std::string& envir
 ProgramRun RunProgramAt(const std::string& program, const std::string& arguments,
                         const std::string& environment = "");
 
+// The shell command that starts a copy of the program as the functions above do, without
+// redirections.
+std::string ProgramCommand(const std::string& program, const std::string& arguments,
+                           const std::string& environment = "");
+
 // Writes a text file of the running test's own and returns its path.
 std::string WriteTempText(const std::string& name, const std::string& text);

@@ -2,6 +2,12 @@
 
 #include <sstream>
 
+namespace {
+
+constexpr const char* StateStart = "{\"module\":";
+
+} // namespace
+
 std::string Field(const std::string& json, const std::string& name) {
     const std::string key = "\"" + name + "\":";
     const size_t at = json.find(key);
@@ -24,9 +30,14 @@ std::vector<std::string> StateLines(const std::string& output) {
     std::vector<std::string> lines;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("{")) {
-            lines.push_back(line);
+        const size_t start = line.find(StateStart);
+        if (start == std::string::npos) {
+            continue;
         }
+        if (line.ends_with('\r')) {
+            line.pop_back();
+        }
+        lines.push_back(line.substr(start));
     }
     return lines;
 }
