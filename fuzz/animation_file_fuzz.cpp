@@ -42,9 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     AnimationCanvas canvas;
-    canvas.Width = uint16_t(data[0] % 40 + 1);
-    canvas.Height = uint16_t(data[1] % 30 + 1);
-    canvas.Pixels.assign(size_t(canvas.Width) * canvas.Height, 0);
+    StartCanvas(canvas, uint16_t(data[0] % 40 + 1), uint16_t(data[1] % 30 + 1));
     for (const uint16_t type : ChunkTypes) {
         DecodeChunk(type, {data + 2, size - 2}, canvas);
     }

@@ -46,9 +46,11 @@ struct ByteSource {
     }
 };
 
-// One line of the canvas, written only within its width.
+// One line of the canvas, written only within its width; counts the pixels it writes.
 struct CanvasLine {
     std::span<uint8_t> Pixels;
+    uint8_t& Written; // the line's mark in RowsWritten
+    uint64_t& Work;
     size_t X = 0;
 
     bool Skip(size_t count) {
@@ -64,6 +66,8 @@ struct CanvasLine {
         }
         std::copy(bytes.begin(), bytes.end(), Pixels.begin() + X);
         X += bytes.size();
+        Work += bytes.size();
+        Written |= !bytes.empty();
         return true;
     }
     // The pattern (one or two bytes) written count times.
@@ -75,12 +79,28 @@ struct CanvasLine {
             std::copy(pattern.begin(), pattern.end(), Pixels.begin() + X);
             X += pattern.size();
         }
+        Work += count * pattern.size();
+        Written |= count != 0;
         return true;
     }
 };
 
 CanvasLine LineOf(AnimationCanvas& canvas, size_t y) {
-    return {std::span(canvas.Pixels).subspan(y * canvas.Width, canvas.Width)};
+    return {std::span(canvas.Pixels).subspan(y * canvas.Width, canvas.Width), canvas.RowsWritten[y],
+            canvas.Work};
+}
+
+// Only the lines written since the picture was last black need clearing, so that a file of
+// nothing but black chunks costs no more than its size.
+void ClearToBlack(AnimationCanvas& canvas) {
+    for (size_t y = 0; y < canvas.Height; ++y) {
+        if (canvas.RowsWritten[y] != 0) {
+            const auto row = canvas.Pixels.begin() + y * canvas.Width;
+            std::fill(row, row + canvas.Width, 0);
+            canvas.RowsWritten[y] = 0;
+            canvas.Work += canvas.Width;
+        }
+    }
 }
 
 constexpr size_t PixelBytes = 1;
@@ -242,6 +262,8 @@ bool DecodeCopy(std::span<const uint8_t> data, AnimationCanvas& canvas) {
         return false;
     }
     std::copy_n(data.begin(), canvas.Pixels.size(), canvas.Pixels.begin());
+    std::fill(canvas.RowsWritten.begin(), canvas.RowsWritten.end(), 1);
+    canvas.Work += canvas.Pixels.size();
     return true;
 }
 
@@ -258,7 +280,7 @@ bool DecodeChunk(uint16_t type, std::span<const uint8_t> data, AnimationCanvas& 
     case AnimationChunk::DeltaFli:
         return DecodeDeltaFli(data, canvas);
     case AnimationChunk::Black:
-        std::fill(canvas.Pixels.begin(), canvas.Pixels.end(), 0);
+        ClearToBlack(canvas);
         return true;
     case AnimationChunk::ByteRun:
         return DecodeByteRun(data, canvas);

@@ -99,14 +99,6 @@ bool FindFrames(std::span<const uint8_t> bytes, Animation& animation) {
     return animation.Frames.size() >= animation.PlayedFrames;
 }
 
-void StartCanvas(const Animation& animation, AnimationCanvas& canvas) {
-    canvas.Width = animation.Width;
-    canvas.Height = animation.Height;
-    canvas.Pixels.assign(size_t(animation.Width) * animation.Height, 0);
-    canvas.Palette = {};
-    canvas.PaletteChanged = true;
-}
-
 // Where a picture of `size` pixels goes on a screen of `screen` pixels along one axis: the
 // first pixel taken, the first pixel written and how many.
 struct Placement {
@@ -124,6 +116,15 @@ std::string_view AnimationResultText(AnimationResult result) {
     return ResultTexts[static_cast<size_t>(result)];
 }
 
+void StartCanvas(AnimationCanvas& canvas, uint16_t width, uint16_t height) {
+    canvas.Width = width;
+    canvas.Height = height;
+    canvas.Pixels.assign(size_t(width) * height, 0);
+    canvas.RowsWritten.assign(height, 0);
+    canvas.Palette = {};
+    canvas.PaletteChanged = true;
+}
+
 bool HasRingFrame(const Animation& animation) {
     return animation.Frames.size() > animation.PlayedFrames;
 }
@@ -137,7 +138,10 @@ AnimationResult ParseAnimation(std::vector<uint8_t> bytes, Animation& animation)
     AnimationCanvas canvas;
     AnimationLoop loop;
     for (size_t frame = 0; frame < animation.Frames.size(); ++frame) {
-        if (!AdvanceAnimation(animation, loop, canvas)) {
+        // Quirk: a file whose checking would write more pixels than any real one (each line
+        // written and then cleared by a black chunk, over and over) is refused as damaged
+        // rather than keeping the user waiting for minutes.
+        if (!AdvanceAnimation(animation, loop, canvas) || canvas.Work > LargestCheckingWork) {
             return AnimationResult::Damaged;
         }
     }
@@ -181,7 +185,7 @@ bool DecodeFrame(const Animation& animation, size_t frame, AnimationCanvas& canv
 bool AdvanceAnimation(const Animation& animation, AnimationLoop& loop, AnimationCanvas& canvas) {
     const size_t frame = loop.Next;
     if (frame == 0) {
-        StartCanvas(animation, canvas);
+        StartCanvas(canvas, animation.Width, animation.Height);
     }
     // After the ring frame the picture is the first frame again, so the second one follows;
     // with a single played frame the ring frame is that second one.

@@ -50,7 +50,9 @@ struct AnimationCanvas {
     uint16_t Width = 0, Height = 0;
     std::vector<uint8_t> Pixels;
     std::array<DacColour, DacEntries> Palette{};
-    bool PaletteChanged = false; // set by a colour chunk, cleared by whoever loads the DAC
+    bool PaletteChanged = false;      // set by a colour chunk, cleared by whoever loads the DAC
+    std::vector<uint8_t> RowsWritten; // 1 for each line written since the picture was black
+    uint64_t Work = 0;                // pixels written so far
 };
 
 // Which frame the loop decodes next: the played frames in order, then the ring frame and the
@@ -60,13 +62,21 @@ struct AnimationLoop {
     size_t Next = 0;
 };
 
+// No file the program can read needs more pixels written to check it: its codings write at most
+// 64 pixels a byte.
+constexpr uint64_t LargestCheckingWork = 64 * LargestAnimationFile;
+
 // Takes the file's bytes apart and decodes every played frame and the ring frame once. Ok only
 // when all of it is sound: a bad magic, no frames, a size out of range, a chunk running past
-// its frame or the file, or data running past the picture make it Damaged.
+// its frame or the file, data running past the picture, or more than LargestCheckingWork
+// pixels to write make it Damaged.
 AnimationResult ParseAnimation(std::vector<uint8_t> bytes, Animation& animation);
 
 // Reads the file (at most LargestAnimationFile bytes) and parses it.
 AnimationResult ReadAnimationFile(std::string_view path, Animation& animation);
+
+// A black canvas of that size with a black palette, as a loop starts.
+void StartCanvas(AnimationCanvas& canvas, uint16_t width, uint16_t height);
 
 // Decodes one frame onto the canvas. False when the frame is damaged; what was decoded before
 // the damage stays.

@@ -24,11 +24,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// A canvas painted in one colour, through a copy chunk as a frame would paint it.
 AnimationCanvas CanvasOf(uint16_t width, uint16_t height, uint8_t fill) {
     AnimationCanvas canvas;
-    canvas.Width = width;
-    canvas.Height = height;
-    canvas.Pixels.assign(size_t(width) * height, fill);
+    StartCanvas(canvas, width, height);
+    EXPECT_TRUE(DecodeChunk(16, Bytes(size_t(width) * height, fill), canvas));
+    canvas.PaletteChanged = false;
     return canvas;
 }
 
@@ -110,6 +111,33 @@ TEST(AnimationChunks, ColourPacketsSkipAndSetEntries) {
     EXPECT_EQ(canvas.Palette[255].Red, 63);
     EXPECT_EQ(canvas.Palette[64].Red, 0);
     EXPECT_EQ(canvas.Palette[65].Red, 1);
+}
+
+TEST(AnimationChunks, BlackClearsWhatWasWrittenAndCountsThePixels) {
+    AnimationCanvas canvas;
+    StartCanvas(canvas, 4, 3);
+    const struct {
+        const char* Name;
+        uint16_t Type;
+        Bytes Data;
+        uint64_t Work; // after the chunk
+    } steps[] = {
+        {"black on black costs nothing", 13, {}, 0},
+        {"two pixels of line 1", 12, {1, 0, 1, 0, 1, 1, 2, 8, 9}, 2},
+        {"black clears that line", 13, {}, 6},
+        {"black again costs nothing", 13, {}, 6},
+        {"lines without packets write nothing", 12, {0, 0, 3, 0, 0, 0, 0}, 6},
+        {"black still costs nothing", 13, {}, 6},
+        {"a copy writes every line", 16, Bytes(12, 3), 18},
+        {"black clears them all", 13, {}, 30},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(DecodeChunk(step.Type, step.Data, canvas)) << step.Name;
+        EXPECT_EQ(canvas.Work, step.Work) << step.Name;
+        if (step.Type == 13) {
+            EXPECT_EQ(canvas.Pixels, Bytes(12, 0)) << step.Name;
+        }
+    }
 }
 
 struct DamagedChunkCase {
