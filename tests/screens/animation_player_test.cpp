@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -178,6 +179,7 @@ TEST_F(AnimationPlayerTest, TheDacHoldsTheAnimationsColoursAndTheScreenShowsThem
         EXPECT_EQ(image.At(x, y)[1], expand(colour[1])) << x << "," << y;
         EXPECT_EQ(image.At(x, y)[2], expand(colour[2])) << x << "," << y;
     }
+    std::remove(screenshot.c_str());
 }
 
 TEST_F(AnimationPlayerTest, AClickEndsItWhenTheButtonIsReleased) {
