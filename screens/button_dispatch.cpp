@@ -181,7 +181,7 @@ struct DispatchRow {
 };
 
 // In the order the buttons are asked.
-constexpr std::array<DispatchRow, 16> DispatchTable = {{
+constexpr std::array<DispatchRow, 17> DispatchTable = {{
     {StopButton, StopPressed},
     {PlayButton, PlayPressed, NotPlaying},
     {PauseButton, PausePressed},
@@ -194,6 +194,7 @@ constexpr std::array<DispatchRow, 16> DispatchTable = {{
     {Voice3Button, VoicePressed<2>},
     {Voice4Button, VoicePressed<3>},
     {LoadModButton, LoadModuleFromSelector},
+    {LoadFliButton, LoadAnimationFromSelector},
     {QuitButton, QuitPressed},
     {OsShellButton, RunShell},
     {HelpButton, OpenHelp},

@@ -8,6 +8,7 @@
 #include "engine/player_state.h"
 #include "gfx/mouse.h"
 #include "platform/dos/dos_files.h"
+#include "screens/animation_player.h"
 #include "screens/button_dispatch.h"
 #include "screens/dialog_protocol.h"
 #include "screens/file_selector.h"
@@ -86,15 +87,24 @@ void RunSelectorFlow(const SelectorFlow& flow) {
     ShowMouse();
 }
 
-// Linux adaptation: the chosen path is used exactly as the file system spells it, never
-// upper-cased, since Linux names differ by case.
-void LoadChosenModule(const std::string& path) {
-    LoadAndStart(path);
+void PlayChosenAnimation(const std::string& path) {
+    if (const AnimationResult result = PlayAnimation(path); result != AnimationResult::Ok) {
+        MessageBox(AnimationResultText(result));
+    }
+    HideMouse();
+    DrawInfoStatic();
+    ShowMouse();
 }
 
 } // namespace
 
 void LoadModuleFromSelector() {
+    // Linux adaptation: the chosen path is loaded exactly as the file system spells it, never
+    // upper-cased, since Linux names differ by case.
+    RunSelectorFlow({LoadModButton, Dispatch.ModuleSpec, Dispatch.ModulePosition, LoadAndStart});
+}
+
+void LoadAnimationFromSelector() {
     RunSelectorFlow(
-        {LoadModButton, Dispatch.ModuleSpec, Dispatch.ModulePosition, LoadChosenModule});
+        {LoadFliButton, Dispatch.AnimationSpec, Dispatch.AnimationPosition, PlayChosenAnimation});
 }

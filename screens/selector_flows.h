@@ -5,3 +5,7 @@
 
 // The file selector with the module mask, then the load flow with the chosen file.
 void LoadModuleFromSelector();
+
+// The file selector with the animation mask, then the animation (or a message box saying why
+// it cannot be shown).
+void LoadAnimationFromSelector();

@@ -54,8 +54,10 @@ std::string ClickAt(const char* centre) {
     return std::string("move ") + centre + "\nwait 700\nclick left\nwait 500\n";
 }
 
+// A script that went wrong still ends: the final quit closes the program as a closed window does.
 ProgramRun RunScript(const std::string& script, const std::string& fileSpecs) {
-    const std::string path = WriteTempText("run.script", std::string(ScriptStartWait) + script);
+    const std::string path =
+        WriteTempText("run.script", std::string(ScriptStartWait) + script + "wait 1000\nquit\n");
     return RunProgramWith("--video headless --audio null --script " + path + " " + fileSpecs);
 }
 
