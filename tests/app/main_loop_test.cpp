@@ -13,17 +13,6 @@
 
 namespace {
 
-// Pixels that differ between two screenshots inside a rectangle.
-int ChangedPixels(const RgbImage& a, const RgbImage& b, int x1, int y1, int x2, int y2) {
-    int changed = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            changed += std::equal(a.At(x, y), a.At(x, y) + 3, b.At(x, y)) ? 0 : 1;
-        }
-    }
-    return changed;
-}
-
 TEST(MainLoop, StateLineScreenAndKeysWhileTheDemoPlays) {
     const std::string first = TestTempPath("first.png"), second = TestTempPath("second.png");
     const std::string picture = TestTempPath("picture.png");
@@ -54,8 +43,8 @@ TEST(MainLoop, StateLineScreenAndKeysWhileTheDemoPlays) {
     RgbImage a, b;
     ASSERT_TRUE(ReadRgbPng(first, a));
     ASSERT_TRUE(ReadRgbPng(second, b));
-    EXPECT_GT(ChangedPixels(a, b, 191, 169, 448, 299), 0) << "big scope";
-    EXPECT_GT(ChangedPixels(a, b, 64, 337, 576, 476), 0) << "spectrum field";
+    EXPECT_GT(DifferingPixels(a, b, 191, 169, 448, 299), 0) << "big scope";
+    EXPECT_GT(DifferingPixels(a, b, 64, 337, 576, 476), 0) << "spectrum field";
 
     // L switches the scale; 2 switches the second screen voice, which plays voice 3.
     EXPECT_EQ(Field(states[1], "log_scale"), "false");

@@ -13,17 +13,6 @@
 
 namespace {
 
-// Pixels that differ between two screenshots inside a rectangle of the shown window.
-int ChangedPixels(const RgbImage& a, const RgbImage& b, int x1, int y1, int x2, int y2) {
-    int changed = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            changed += std::equal(a.At(x, y), a.At(x, y) + 3, b.At(x, y)) ? 0 : 1;
-        }
-    }
-    return changed;
-}
-
 TEST(HelpViewerRun, TurnsPagesClosesAndReopensWhereItWas) {
     const std::string first = TestTempPath("first.png"), second = TestTempPath("second.png");
     const std::string closed = TestTempPath("closed.png"), reopened = TestTempPath("again.png");
@@ -52,14 +41,14 @@ TEST(HelpViewerRun, TurnsPagesClosesAndReopensWhereItWas) {
     ASSERT_TRUE(ReadRgbPng(reopened, again));
     // Rows of the shown window: the text frame is at 225..430, "Prev" at 440..460.
     constexpr int TextTop = 226, TextBottom = 429, ButtonTop = 441, ButtonBottom = 459;
-    EXPECT_GT(ChangedPixels(page1, page2, 16, TextTop, 388, TextBottom), 500) << "next page";
-    EXPECT_GT(ChangedPixels(page1, page2, 253, ButtonTop, 311, ButtonBottom), 20)
+    EXPECT_GT(DifferingPixels(page1, page2, 16, TextTop, 388, TextBottom), 500) << "next page";
+    EXPECT_GT(DifferingPixels(page1, page2, 253, ButtonTop, 311, ButtonBottom), 20)
         << "Prev enabled on the second page";
-    EXPECT_GT(ChangedPixels(page2, panel, 16, TextTop, 388, TextBottom), 500)
+    EXPECT_GT(DifferingPixels(page2, panel, 16, TextTop, 388, TextBottom), 500)
         << "the sample list back";
     // Reopened on the second page ("Prev" enabled); the pointer is elsewhere in the button row.
-    EXPECT_EQ(ChangedPixels(page2, again, 16, TextTop, 388, TextBottom), 0);
-    EXPECT_EQ(ChangedPixels(page2, again, 253, ButtonTop, 311, ButtonBottom), 0);
+    EXPECT_EQ(DifferingPixels(page2, again, 16, TextTop, 388, TextBottom), 0);
+    EXPECT_EQ(DifferingPixels(page2, again, 253, ButtonTop, 311, ButtonBottom), 0);
 }
 
 } // namespace

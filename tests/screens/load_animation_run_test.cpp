@@ -40,9 +40,9 @@ std::string WriteAnimation(bool damaged) {
 
 // Opens "Load FLI", types the path over what the path line shows and takes it with Enter.
 std::string ChooseByTyping(const std::string& path) {
-    std::string script = std::string("move ") + LoadFliAt + "\nwait 700\nclick left\nwait 2500\n" +
-                         "move " + PathLineEndAt + "\nwait 200\npress left\nwait 100\nrelease left\n" +
-                         "wait 200\nkey home\n";
+    std::string script =
+        std::string("move ") + LoadFliAt + "\nwait 700\nclick left\nwait 2500\n" + "move " +
+        PathLineEndAt + "\nwait 200\npress left\nwait 100\nrelease left\n" + "wait 200\nkey home\n";
     for (int i = 0; i < LongestPath; ++i) {
         script += "key delete\n";
     }
@@ -59,9 +59,8 @@ ProgramRun RunScript(const std::string& script) {
 TEST(LoadAnimationRun, PlaysTheChosenAnimationUntilAKey) {
     const std::string animation = WriteAnimation(false);
     const std::string shot = TestTempPath("animation.png");
-    const ProgramRun run =
-        RunScript(ChooseByTyping(animation) + "wait 1000\nstate\nscreenshot " + shot +
-                  "\nkey space\nwait 1500\nstate\nkey esc\n");
+    const ProgramRun run = RunScript(ChooseByTyping(animation) + "wait 1000\nstate\nscreenshot " +
+                                     shot + "\nkey space\nwait 1500\nstate\nkey esc\n");
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 2u) << run.Output;

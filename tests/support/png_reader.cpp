@@ -1,5 +1,7 @@
 #include "support/png_reader.h"
 
+#include <algorithm>
+
 #include <png.h>
 
 bool ReadRgbPng(const std::string& path, RgbImage& image) {
@@ -17,4 +19,14 @@ bool ReadRgbPng(const std::string& path, RgbImage& image) {
         return false;
     }
     return true;
+}
+
+int DifferingPixels(const RgbImage& a, const RgbImage& b, int x1, int y1, int x2, int y2) {
+    int differing = 0;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            differing += std::equal(a.At(x, y), a.At(x, y) + 3, b.At(x, y)) ? 0 : 1;
+        }
+    }
+    return differing;
 }
