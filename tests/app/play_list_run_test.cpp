@@ -54,13 +54,6 @@ std::string ClickAt(const char* centre) {
     return std::string("move ") + centre + "\nwait 700\nclick left\nwait 500\n";
 }
 
-// A script that went wrong still ends: the final quit closes the program as a closed window does.
-ProgramRun RunScript(const std::string& script, const std::string& fileSpecs) {
-    const std::string path =
-        WriteTempText("run.script", std::string(ScriptStartWait) + script + "wait 1000\nquit\n");
-    return RunProgramWith("--video headless --audio null --script " + path + " " + fileSpecs);
-}
-
 // Quoted for the shell, so that the program sees the mask itself.
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
@@ -100,7 +93,7 @@ protected:
 // and Cancel skips it while OK loads it.
 TEST_F(PlayListRun, WalksTheFolderAndAsksAboutTheDefectiveFile) {
     const std::string question = TestTempPath("question.png");
-    const ProgramRun run = RunScript(
+    const ProgramRun run = RunHeadlessScript(
         "state\nkey enter\nwait 500\nscreenshot " + question + "\nkey esc\nwait 300\nstate\n" +
             ClickAt(PreviousModuleAt) + "key enter\nwait 300\nstate\n" + "key esc\n",
         Quoted(Folder / "*"));
@@ -136,8 +129,8 @@ TEST_F(PlayListRun, SongsThatEndAdvanceToTheNextAndStopAfterTheLast) {
     fs::create_directories(shortSongs);
     WriteFile(shortSongs / "one.mod", SongBytes("one", 1, true));
     WriteFile(shortSongs / "two.mod", SongBytes("two", 1, true));
-    const ProgramRun run =
-        RunScript("wait 2000\nstate\nkey enter\nwait 300\nstate\nkey esc\n", Quoted(shortSongs));
+    const ProgramRun run = RunHeadlessScript(
+        "wait 2000\nstate\nkey enter\nwait 300\nstate\nkey esc\n", Quoted(shortSongs));
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 2u) << run.Output;
@@ -152,8 +145,8 @@ TEST_F(PlayListRun, SongsThatEndAdvanceToTheNextAndStopAfterTheLast) {
 
 // Several arguments (a shell's expansion of a mask) all join the list, in their order.
 TEST_F(PlayListRun, EveryArgumentJoinsTheList) {
-    const ProgramRun run = RunScript("state\nkey esc\n", Quoted(Folder / "C.mod") + " " +
-                                                             Quoted(Folder / "a song.MOD"));
+    const ProgramRun run = RunHeadlessScript("state\nkey esc\n", Quoted(Folder / "C.mod") + " " +
+                                                                     Quoted(Folder / "a song.MOD"));
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 1u) << run.Output;
@@ -169,7 +162,7 @@ TEST_F(PlayListRun, AListHoldsFiveHundredModules) {
     for (int i = 0; i < 520; ++i) {
         WriteFile(many / ("song" + std::to_string(1000 + i) + ".mod"), song);
     }
-    const ProgramRun run = RunScript("state\nkey esc\n", Quoted(many / "*.MOD"));
+    const ProgramRun run = RunHeadlessScript("state\nkey esc\n", Quoted(many / "*.MOD"));
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 1u) << run.Output;
@@ -192,7 +185,7 @@ TEST_F(PlayListRun, ASpecificationThatFindsNothingSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Message);
         const std::string shot = TestTempPath("message.png");
-        const ProgramRun run = RunScript(
+        const ProgramRun run = RunHeadlessScript(
             "screenshot " + shot + "\nkey enter\nwait 300\nstate\n" + "key esc\n", c.FileSpec);
         ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
         const std::vector<std::string> states = StateLines(run.Output);
@@ -214,10 +207,10 @@ TEST_F(PlayListRun, LoadModPicksAModuleThroughTheFileSelector) {
     // The list: "../", "old.mod/", "a song.mod", "b.mod", "c.mod"; two rows down is the first
     // module.
     const ProgramRun run =
-        RunScript("key f3\nwait 2500\nkey down\nkey down\nwait 300\nscreenshot " + selector +
-                      "\nkey enter\nwait 500\nstate\n" + ClickAt(LoadModAt) +
-                      "wait 1500\nkey esc\nwait 500\n" + "state\nkey esc\n",
-                  Quoted(Folder / "C.mod"));
+        RunHeadlessScript("key f3\nwait 2500\nkey down\nkey down\nwait 300\nscreenshot " +
+                              selector + "\nkey enter\nwait 500\nstate\n" + ClickAt(LoadModAt) +
+                              "wait 1500\nkey esc\nwait 500\n" + "state\nkey esc\n",
+                          Quoted(Folder / "C.mod"));
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 2u) << run.Output;
@@ -242,11 +235,11 @@ TEST_F(PlayListRun, LoadModPicksAModuleThroughTheFileSelector) {
 // stop stops; a Voice button silences its channel.
 TEST_F(PlayListRun, TransportAndVoiceButtons) {
     const ProgramRun run =
-        RunScript(ClickAt(NextPositionAt) + ClickAt(NextPositionAt) + "state\n" +
-                      ClickAt(PreviousPositionAt) + "state\n" + ClickAt(PauseAt) + "state\n" +
-                      ClickAt(PlayAt) + "state\n" + ClickAt(StopAt) + "state\n" +
-                      ClickAt(Voice1At) + "state\nkey esc\n",
-                  Quoted(Folder / "C.mod"));
+        RunHeadlessScript(ClickAt(NextPositionAt) + ClickAt(NextPositionAt) + "state\n" +
+                              ClickAt(PreviousPositionAt) + "state\n" + ClickAt(PauseAt) +
+                              "state\n" + ClickAt(PlayAt) + "state\n" + ClickAt(StopAt) +
+                              "state\n" + ClickAt(Voice1At) + "state\nkey esc\n",
+                          Quoted(Folder / "C.mod"));
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 6u) << run.Output;

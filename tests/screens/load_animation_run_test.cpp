@@ -49,18 +49,13 @@ std::string ChooseByTyping(const std::string& path) {
     return script + "text \"" + path + "\"\nkey enter\n";
 }
 
-// A script that went wrong still ends: the final quit closes the program as a closed window does.
-ProgramRun RunScript(const std::string& script) {
-    const std::string path =
-        WriteTempText("run.script", std::string(ScriptStartWait) + script + "wait 1000\nquit\n");
-    return RunProgramWith("--video headless --audio null --script " + path + " " CORV_DEMO_MODULE);
-}
-
 TEST(LoadAnimationRun, PlaysTheChosenAnimationUntilAKey) {
     const std::string animation = WriteAnimation(false);
     const std::string shot = TestTempPath("animation.png");
-    const ProgramRun run = RunScript(ChooseByTyping(animation) + "wait 1000\nstate\nscreenshot " +
-                                     shot + "\nkey space\nwait 1500\nstate\nkey esc\n");
+    const ProgramRun run =
+        RunHeadlessScript(ChooseByTyping(animation) + "wait 1000\nstate\nscreenshot " + shot +
+                              "\nkey space\nwait 1500\nstate\nkey esc\n",
+                          CORV_DEMO_MODULE);
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 2u) << run.Output;
@@ -85,8 +80,9 @@ TEST(LoadAnimationRun, PlaysTheChosenAnimationUntilAKey) {
 TEST(LoadAnimationRun, ADamagedFileGivesAMessageBoxAndNothingElse) {
     const std::string animation = WriteAnimation(true);
     const std::string shot = TestTempPath("message.png");
-    const ProgramRun run = RunScript(ChooseByTyping(animation) + "wait 1000\nscreenshot " + shot +
-                                     "\nkey enter\nwait 500\nstate\nkey esc\n");
+    const ProgramRun run = RunHeadlessScript(ChooseByTyping(animation) + "wait 1000\nscreenshot " +
+                                                 shot + "\nkey enter\nwait 500\nstate\nkey esc\n",
+                                             CORV_DEMO_MODULE);
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 1u) << run.Output;

@@ -50,6 +50,12 @@ ProgramRun RunProgramAt(const std::string& program, const std::string& arguments
     return run;
 }
 
+ProgramRun RunHeadlessScript(const std::string& script, const std::string& arguments) {
+    const std::string path =
+        WriteTempText("run.script", std::string(ScriptStartWait) + script + "wait 1000\nquit\n");
+    return RunProgramWith("--video headless --audio null --script " + path + " " + arguments);
+}
+
 std::string WriteTempText(const std::string& name, const std::string& text) {
     const std::string path = TestTempPath(name);
     std::ofstream(path) << text;

@@ -24,5 +24,10 @@ ProgramRun RunProgramAt(const std::string& program, const std::string& arguments
 std::string ProgramCommand(const std::string& program, const std::string& arguments,
                            const std::string& environment = "");
 
+// Runs the program without a window or sound on `arguments`, driven by `script` after the
+// ScriptStartWait. A final quit follows the script, so that a session whose script went wrong
+// (an Esc swallowed by a dialog) still ends.
+ProgramRun RunHeadlessScript(const std::string& script, const std::string& arguments);
+
 // Writes a text file of the running test's own and returns its path.
 std::string WriteTempText(const std::string& name, const std::string& text);
