@@ -245,7 +245,8 @@ TEST_F(MainScreenBuildTest, TitleLogoIsEmbossedInThePanelColours) {
 
 // A rebuild starts black, keeps the open dialog's panel to it, and makes the frequency show
 // again on the next update.
-TEST_F(MainScreenBuildTest, RebuildBlacksThePaletteAndKeepsTheDialogsPanel) {
+// A rebuild with a dialog open draws the dialog's window again in the lower-left panel.
+TEST_F(MainScreenBuildTest, RebuildBlacksThePaletteAndRedrawsTheOpenDialogsWindow) {
     Screen.ActiveDialog = Dialog::Help;
     Screen.LastShownFrequency = 18000;
     Player.FrameTicks = 12;
@@ -254,8 +255,8 @@ TEST_F(MainScreenBuildTest, RebuildBlacksThePaletteAndKeepsTheDialogsPanel) {
         EXPECT_EQ(Video.Dac[colour].Red + Video.Dac[colour].Green + Video.Dac[colour].Blue, 0)
             << colour;
     }
-    EXPECT_EQ(PlanarPixel(4, 525), 4) << "no sample rows under a dialog";
-    EXPECT_EQ(PlanarPixel(10, 532), 4);
+    EXPECT_EQ(PlanarPixel(4, 525), 7) << "the window's raised frame";
+    EXPECT_EQ(PlanarPixel(10, 532), 4) << "no sample rows under the window";
     EXPECT_EQ(Screen.LastShownFrequency, 0);
     EXPECT_EQ(Player.FrameTicks, 0);
 }
