@@ -96,8 +96,8 @@ bool PollColourGrid(ColourGrid& grid) {
     // Strictly inside the grid, so the cell is one of its own; a press on the line two cells
     // share goes to the right or lower one.
     const MousePoint press = MouseEvents.PressPos;
-    const int cell = (press.Y - grid.Y) / grid.CellHeight * grid.Columns +
-                     (press.X - grid.X) / grid.CellWidth;
+    const int cell =
+        (press.Y - grid.Y) / grid.CellHeight * grid.Columns + (press.X - grid.X) / grid.CellWidth;
     if (cell != grid.Shown) {
         SelectColourCell(grid, static_cast<uint8_t>(cell));
     }

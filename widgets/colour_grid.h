@@ -13,9 +13,9 @@ constexpr int GridCellLimit = 16;
 extern std::array<uint8_t, GridCellLimit> GridColourTable;
 
 struct ColourGrid {
-    uint8_t FrameColour = 0;     // inner frame of every cell
-    uint8_t SelectionColour = 0; // outermost line of the selection frame
-    int16_t X = 0, Y = 0;        // top-left corner of cell 0
+    uint8_t FrameColour = 0;               // inner frame of every cell
+    uint8_t SelectionColour = 0;           // outermost line of the selection frame
+    int16_t X = 0, Y = 0;                  // top-left corner of cell 0
     uint8_t CellWidth = 0, CellHeight = 0; // pitch: neighbouring cells share their outer line
     uint8_t Columns = 0, Rows = 0;         // cells are numbered row by row from 0
     int8_t Shown = -1;                     // the cell whose selection frame is drawn, -1 none

@@ -73,8 +73,8 @@ void MakeList(int16_t x, int16_t y, std::string_view captions, uint8_t backgroun
     FillBox(x, y, right, bottom, backgroundColour);
     DrawFrame(x, y, right, bottom, Ink);
     for (int k = 1; k <= group.Count; ++k) {
-        DrawText(Coord(x + CaptionLeft), Coord(y + CaptionTop + h * (k - 1)),
-                 group.Captions[k - 1], Ink);
+        DrawText(Coord(x + CaptionLeft), Coord(y + CaptionTop + h * (k - 1)), group.Captions[k - 1],
+                 Ink);
     }
     ShowMouse();
 }
@@ -90,9 +90,9 @@ using RectTest = bool (*)(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // event strictly inside the marks and captions; 0 otherwise.
 template <typename Group> int ItemHit(const Group& group, RectTest inArea, int y) {
     const int h = group.ItemHeight;
-    if (!group.Enabled || !inArea(Coord(group.X + 8), Coord(group.Y + CaptionTop),
-                                  Coord(group.X + group.Width + 25),
-                                  Coord(group.Y + h * group.Count + 4))) {
+    if (!group.Enabled ||
+        !inArea(Coord(group.X + 8), Coord(group.Y + CaptionTop), Coord(group.X + group.Width + 25),
+                Coord(group.Y + h * group.Count + 4))) {
         return 0;
     }
     return (y - group.Y - CaptionTop) / h + 1;

@@ -55,8 +55,8 @@ void DrawGroove(const Slider& slider) {
                  style.LightColour);
         DrawLine(Coord(groove.X1 + i), Coord(top + i), Coord(groove.X2 - i), Coord(top + i),
                  style.DarkColour);
-        DrawLine(Coord(groove.X1 + i), Coord(bottom - i), Coord(groove.X2 - i),
-                 Coord(bottom - i), style.LightColour);
+        DrawLine(Coord(groove.X1 + i), Coord(bottom - i), Coord(groove.X2 - i), Coord(bottom - i),
+                 style.LightColour);
     }
     const int inset = style.GrooveBevel;
     FillBox(Coord(groove.X1 + inset), Coord(top + inset), Coord(groove.X2 - inset),
@@ -162,9 +162,8 @@ bool PollSlider(Slider& slider) {
     if (slider.Dragging) {
         slider.Dragging = !TakeRelease();
     } else {
-        slider.Dragging =
-            MousePressed() && MouseInRect(slider.KnobX1, slider.KnobY1, slider.KnobX2,
-                                          slider.KnobY2);
+        slider.Dragging = MousePressed() &&
+                          MouseInRect(slider.KnobX1, slider.KnobY1, slider.KnobX2, slider.KnobY2);
     }
     return slider.KnobY1 != oldTop;
 }

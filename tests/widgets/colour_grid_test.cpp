@@ -7,6 +7,7 @@
 #include "platform/dos/mouse_driver.h"
 #include "support/button_screen.h"
 #include "support/expected_pixels.h"
+#include "support/hide_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +89,10 @@ TEST_F(ColourRowTest, PressSelectsAndSlidingMovesTheSelection) {
 
 TEST_F(ColourRowTest, PressOnTheSelectedCellReportsItAndDrawsNothing) {
     const ScreenSnapshot drawn = TakeSnapshot();
+    const HideCounter counter;
     Press(210, 310);
     EXPECT_TRUE(PollColourGrid(grid));
+    EXPECT_EQ(counter.Hides(), 0);
     EXPECT_EQ(grid.Selected, 3);
     EXPECT_EQ(ChangedPixels(drawn), PixelSet{});
 }

@@ -9,6 +9,7 @@
 #include "platform/dos/mouse_driver.h"
 #include "support/button_screen.h"
 #include "support/expected_pixels.h"
+#include "support/hide_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,10 @@ const std::string Long(90, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Strings, OptionParseTest,
     ::testing::Values(
-        ParseCase{FftChoices,
-                  {"Mono, 128-64", "Mono, 64-32", "Mono, 128-32", "Stereo, 64-32", "Stereo, 128-32"},
-                  120},
+        ParseCase{
+            FftChoices,
+            {"Mono, 128-64", "Mono, 64-32", "Mono, 128-32", "Stereo, 64-32", "Stereo, 128-32"},
+            120},
         ParseCase{"Skip always\\Load always\\Ask", {"Skip always", "Load always", "Ask"}, 90},
         ParseCase{"Out Filter", {"Out Filter"}, 80}, ParseCase{"Ask", {"Ask"}, 30},
         ParseCase{"abc\\", {"abc\\"}, 40}, ParseCase{"a\\\\b", {"a", "", "b"}, 10},
@@ -82,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{Long + "\\b", {std::string(80, 'x'), "b"}, 640},
         // Fifteen items fit; the rest are dropped.
         ParseCase{"1\\2\\3\\4\\5\\6\\7\\8\\9\\10\\11\\12\\13\\14\\15\\16\\17",
-                  {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14",
-                   "15"},
+                  {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"},
                   20}));
 
 // The ring of radius 5 around (cx, cy).
@@ -185,25 +186,22 @@ TEST_P(RadioHitTest, PressSelectsTheItemOfItsRow) {
     ExpectPixelsOnScreen(FftListPicture(c.Selected), blank);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, RadioHitTest,
-    ::testing::Values(HitCase{{48, 80}, 1}, HitCase{{185, 80}, 1}, HitCase{{100, 134}, 1},
-                      HitCase{{49, 80}, 2}, HitCase{{184, 80}, 2}, HitCase{{100, 133}, 5},
-                      HitCase{{100, 70}, 1}, HitCase{{100, 71}, 2}, HitCase{{100, 118}, 4},
-                      HitCase{{100, 119}, 5}, HitCase{{20, 80}, 1}));
+INSTANTIATE_TEST_SUITE_P(Points, RadioHitTest,
+                         ::testing::Values(HitCase{{48, 80}, 1}, HitCase{{185, 80}, 1},
+                                           HitCase{{100, 134}, 1}, HitCase{{49, 80}, 2},
+                                           HitCase{{184, 80}, 2}, HitCase{{100, 133}, 5},
+                                           HitCase{{100, 70}, 1}, HitCase{{100, 71}, 2},
+                                           HitCase{{100, 118}, 4}, HitCase{{100, 119}, 5},
+                                           HitCase{{20, 80}, 1}));
 
 TEST_F(RadioGroupTest, SetRadioSelectionRedrawsOnlyOnAChange) {
     SetRadioSelection(5, fft);
     EXPECT_EQ(RadioSelection(fft), 5);
     ExpectPixelsOnScreen(FftListPicture(5), blank);
     const ScreenSnapshot five = TakeSnapshot();
-    int hides = 0;
-    static int* counter = nullptr;
-    counter = &hides;
-    SetOnHide([] { ++*counter; });
+    const HideCounter counter;
     SetRadioSelection(5, fft);
-    SetOnHide(nullptr);
-    EXPECT_EQ(hides, 0);
+    EXPECT_EQ(counter.Hides(), 0);
     EXPECT_EQ(ChangedPixels(five), PixelSet{});
 }
 
@@ -225,8 +223,8 @@ void PrintTo(const MarkRowCase& c, std::ostream* out) {
     *out << "height " << c.Height << " item " << c.Item;
 }
 
-class RadioMarkRowTest : public OptionListTest, public ::testing::WithParamInterface<MarkRowCase> {
-};
+class RadioMarkRowTest : public OptionListTest,
+                         public ::testing::WithParamInterface<MarkRowCase> {};
 
 // Three rows below the middle of the item's line, halves rounded up: dialogs space their
 // items 15 or 16 rows apart by setting FontHeight for the time they make the list.
@@ -277,8 +275,7 @@ ExpectedPixels MiscListPicture(std::initializer_list<int> checked) {
     ExpectedPixels e;
     e.Box(300, 200, 493, 257, ListBack);
     e.Frame(300, 200, 493, 257, Ink);
-    const std::vector<std::string> captions = {"Loop MOD", "Allow backward jumps",
-                                               "Stereo mixing"};
+    const std::vector<std::string> captions = {"Loop MOD", "Allow backward jumps", "Stereo mixing"};
     for (int k = 1; k <= 3; ++k) {
         e.Pixels(TextInk(captions[k - 1], WideFont, 326, 205 + 16 * (k - 1)), Ink);
         e.Frame(308, BoxRows[k - 1] - 5, 318, BoxRows[k - 1] + 5, Ink);

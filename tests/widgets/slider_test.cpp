@@ -210,9 +210,9 @@ TEST_P(SliderClampTest, PointerPastTheTrackEndsKeepsTheValueAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SliderClampTest,
-                         ::testing::Values(ClampCase{99, 63}, ClampCase{90, 63},
-                                           ClampCase{81, 63}, ClampCase{164, 0},
-                                           ClampCase{175, 0}, ClampCase{182, 0}));
+                         ::testing::Values(ClampCase{99, 63}, ClampCase{90, 63}, ClampCase{81, 63},
+                                           ClampCase{164, 0}, ClampCase{175, 0},
+                                           ClampCase{182, 0}));
 
 class SliderPauseTest : public SliderDragTest, public ::testing::WithParamInterface<PixelPos> {};
 
