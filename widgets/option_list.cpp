@@ -21,6 +21,10 @@ constexpr int RingRadius = 5;
 constexpr int BoxHalf = 5;
 // Rows from the list box's top to the first caption.
 constexpr int CaptionTop = 5;
+// The box reaches this far right of its left edge plus the caption width, and this far below
+// its top plus the item lines.
+constexpr int BoxExtraWidth = 33;
+constexpr int BoxExtraHeight = 9;
 
 int16_t Coord(int value) {
     return static_cast<int16_t>(value);
@@ -67,8 +71,8 @@ void MakeList(int16_t x, int16_t y, std::string_view captions, uint8_t backgroun
     group.ItemHeight = Graphics.FontHeight;
     ParseCaptions(captions, group);
     const int h = group.ItemHeight;
-    const int16_t right = Coord(x + group.Width + 33);
-    const int16_t bottom = Coord(y + h * group.Count + 9);
+    const int16_t right = Coord(x + group.Width + BoxExtraWidth);
+    const int16_t bottom = Coord(y + h * group.Count + BoxExtraHeight);
     HideMouse();
     FillBox(x, y, right, bottom, backgroundColour);
     DrawFrame(x, y, right, bottom, Ink);
@@ -87,15 +91,18 @@ template <typename Group> int MarkRow(const Group& group, int k) {
 using RectTest = bool (*)(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
 // The item whose line holds an event at row y, when the group is enabled and inArea finds the
-// event strictly inside the marks and captions; 0 otherwise.
+// event strictly inside the area from the marks' left edge to the end of the caption column,
+// over the item lines; 0 otherwise.
 template <typename Group> int ItemHit(const Group& group, RectTest inArea, int y) {
     const int h = group.ItemHeight;
-    if (!group.Enabled ||
-        !inArea(Coord(group.X + 8), Coord(group.Y + CaptionTop), Coord(group.X + group.Width + 25),
-                Coord(group.Y + h * group.Count + 4))) {
+    const int left = group.X + MarkCentre - BoxHalf;
+    const int right = group.X + CaptionLeft + group.Width - 1;
+    const int top = group.Y + CaptionTop;
+    const int bottom = top + h * group.Count - 1;
+    if (!group.Enabled || !inArea(Coord(left), Coord(top), Coord(right), Coord(bottom))) {
         return 0;
     }
-    return (y - group.Y - CaptionTop) / h + 1;
+    return (y - top) / h + 1;
 }
 
 void DrawRadioMark(const RadioGroup& group, int k) {
