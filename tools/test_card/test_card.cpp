@@ -1,6 +1,7 @@
 // Draws a test card of the graphical interface without a window and writes it as a PNG: the
 // main screen's palette, every drawing primitive, the four fonts (with the accented letters of
-// the program's own), buttons in each of their looks, and the software pointer.
+// the program's own), buttons in each of their looks, sliders, option lists, the colour grid,
+// and the software pointer.
 //
 // Usage: test_card OUTPUT.png
 
@@ -21,7 +22,12 @@
 #include "platform/host/display.h"
 #include "screens/main_palette.h"
 #include "widgets/buttons.h"
+#include "widgets/colour_grid.h"
+#include "widgets/option_list.h"
+#include "widgets/slider.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -226,6 +232,38 @@ void DrawEditedPath(int x, int y) {
     DrawText(C(x + 4), C(y + 32), shown, White);
 }
 
+// The dialogs' controls in the program's colours: two sliders in raised frames (the second
+// moved after it was made), a radio and a check list spaced 15 rows a line, and the colour row
+// of the configuration dialog with colour 12 chosen.
+Slider Left, Right;
+RadioGroup Source;
+CheckGroup Options;
+ColourGrid Colours;
+
+void DrawWidgets(int x, int y, int gridX, int gridY) {
+    Label(x, y, "sliders  radio and check lists");
+    SetSliderColours(DarkEdge, LightEdge, Black, Panel, Panel);
+    for (const int left : {x + 5, x + 45}) {
+        DrawBevel(C(left - 5), C(y + 16), C(left + 31), C(y + 109), LightEdge, DarkEdge);
+    }
+    CreateSlider(C(x + 5), C(y + 31), 63, 50, Left);
+    CreateSlider(C(x + 45), C(y + 31), 63, 0, Right);
+    SetSliderValue(21, Right);
+
+    SelectFont(ProgramFontSlot);
+    const uint8_t fontHeight = Graphics.FontHeight;
+    Graphics.FontHeight = 15;
+    CreateRadioGroup(2, C(x + 90), C(y + 14), "Mic\\Line In", LightEdge, Source);
+    CreateCheckGroup(CheckedSet{}.set(1).set(3), C(x + 90), C(y + 60),
+                     "Loop MOD\\Allow backward jumps\\Stereo mixing", LightEdge, Options);
+    Graphics.FontHeight = fontHeight;
+
+    constexpr std::array<uint8_t, 9> Offered = {4, 5, 7, 8, 9, 10, 11, 12, 14};
+    std::copy(Offered.begin(), Offered.end(), GridColourTable.begin() + 2); // cells 2..10
+    Label(gridX, gridY - 14, "colour grid");
+    CreateColourGrid(9, C(gridX), C(gridY), 11, 1, 20, 25, Black, White, Colours);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -259,6 +297,7 @@ int main(int argc, char** argv) {
     DrawFonts(10, 118);
     DrawButtons(10, 266);
     DrawEditedPath(10, 362);
+    DrawWidgets(300, 352, 20, 440);
 
     // The pointer, shown once the card is drawn, goes to the "Play" button and holds it down:
     // the press hook draws it sunken under the arrow.
