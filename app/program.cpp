@@ -127,6 +127,7 @@ StartUpResult StartUp(const ProgramOptions& options) {
     InitEngine();
     SelectStartDevice(options);
     InstallPcHardware();
+    InitScreens();
     ResetScreenState();
     ResetProgramState();
     ReadConfigFile(); // the user's palette, when a configuration file holds one

@@ -18,6 +18,7 @@
 #include "screens/dialog_protocol.h"
 #include "screens/fades.h"
 #include "screens/info_panel.h"
+#include "screens/labelled_slider.h"
 #include "screens/main_buttons.h"
 #include "screens/main_palette.h"
 #include "screens/panel_frames.h"
@@ -27,11 +28,21 @@
 #include "screens/title_logo.h"
 #include "screens/voice_leds.h"
 #include "widgets/buttons.h"
+#include "widgets/colour_grid.h"
+#include "widgets/slider.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 namespace {
+
+// The dialogs' sliders in the panel's colours.
+constexpr uint8_t SliderDark = 5;
+constexpr uint8_t SliderLight = 7;
+constexpr uint8_t SliderGroove = 0;
+constexpr uint8_t SliderBackground = 4;
+constexpr uint8_t SliderKnobFace = 4;
 
 enum class Element : uint8_t {
     SunkenWindow, // black window sunk into the panel
@@ -246,6 +257,14 @@ void RedrawMainScreen(uint8_t fftMethod) {
     }
     Screen.LastShownFrequency = 0;
     Player.FrameTicks = 0;
+}
+
+void InitScreens() {
+    // The grid of the Palette page offers the colours a user may change, in this order.
+    constexpr std::array<uint8_t, 9> EditableColours = {4, 5, 7, 8, 9, 10, 11, 12, 14};
+    std::copy(EditableColours.begin(), EditableColours.end(), GridColourTable.begin() + 2);
+    SetSliderColours(SliderDark, SliderLight, SliderGroove, SliderBackground, SliderKnobFace);
+    SliderRange = DefaultSliderRange;
 }
 
 void RebuildMainScreen() {

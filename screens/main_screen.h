@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+// Start-up, once, before ResetScreenState: the program's colours for the dialogs' colour grid
+// and sliders.
+void InitScreens();
+
 // Start-up, before StartMainScreen: the default palette, Big Psyco mode off, every read-out and
 // LED due for a redraw, no song timing.
 void ResetScreenState();
