@@ -19,7 +19,7 @@ TEST(MainLoop, StateLineScreenAndKeysWhileTheDemoPlays) {
     const std::string script = WriteTempText(
         "play.script", std::string(ScriptStartWait) + "state\nscreenshot " + first +
                            "\nwait 400\nscreenshot " + second +
-                           "\nkey l\nkey 2\nwait 200\nstate\nkey z\nwait 1500\nstate\nscreenshot " +
+                           "\nkey l\nkey 2\nwait 800\nstate\nkey z\nwait 1500\nstate\nscreenshot " +
                            picture + "\nclick left\nwait 1500\nstate\nkey esc\n");
     const ProgramRun run = RunProgramWith("--video headless --audio null --device sb16 --script " +
                                           script + " " CORV_DEMO_MODULE);

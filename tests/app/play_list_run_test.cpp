@@ -207,7 +207,7 @@ TEST_F(PlayListRun, LoadModPicksAModuleThroughTheFileSelector) {
     // The list: "../", "old.mod/", "a song.mod", "b.mod", "c.mod"; two rows down is the first
     // module.
     const ProgramRun run =
-        RunHeadlessScript("key f3\nwait 2500\nkey down\nkey down\nwait 300\nscreenshot " +
+        RunHeadlessScript("key f3\nwait 4000\nkey down\nkey down\nwait 300\nscreenshot " +
                               selector + "\nkey enter\nwait 500\nstate\n" + ClickAt(LoadModAt) +
                               "wait 1500\nkey esc\nwait 500\n" + "state\nkey esc\n",
                           Quoted(Folder / "C.mod"));

@@ -19,10 +19,10 @@ TEST(HelpViewerRun, TurnsPagesClosesAndReopensWhereItWas) {
     // With the view at the end of the screen (line 330 at the top), "Next" is at (353, 780) and
     // "Ok" at (101, 780) on the screen.
     const std::string script = WriteTempText(
-        "help.script", std::string(ScriptStartWait) + "key f1\nwait 1500\nstate\nscreenshot " +
-                           first + "\nmove 353 780\nwait 300\nclick left\nwait 300\nscreenshot " +
-                           second + "\nmove 101 780\nwait 300\nclick left\nwait 300\nstate\n" +
-                           "screenshot " + closed + "\nkey f1\nwait 500\nstate\nscreenshot " +
+        "help.script", std::string(ScriptStartWait) + "key f1\nwait 3000\nstate\nscreenshot " +
+                           first + "\nmove 353 780\nwait 700\nclick left\nwait 700\nscreenshot " +
+                           second + "\nmove 101 780\nwait 700\nclick left\nwait 700\nstate\n" +
+                           "screenshot " + closed + "\nkey f1\nwait 1000\nstate\nscreenshot " +
                            reopened + "\nkey esc\n");
     const ProgramRun run =
         RunProgramWith("--video headless --audio null --script " + script + " " CORV_DEMO_MODULE);

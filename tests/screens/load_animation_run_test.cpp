@@ -41,7 +41,7 @@ std::string WriteAnimation(bool damaged) {
 // Opens "Load FLI", types the path over what the path line shows and takes it with Enter.
 std::string ChooseByTyping(const std::string& path) {
     std::string script =
-        std::string("move ") + LoadFliAt + "\nwait 700\nclick left\nwait 2500\n" + "move " +
+        std::string("move ") + LoadFliAt + "\nwait 700\nclick left\nwait 4000\n" + "move " +
         PathLineEndAt + "\nwait 200\npress left\nwait 100\nrelease left\n" + "wait 200\nkey home\n";
     for (int i = 0; i < LongestPath; ++i) {
         script += "key delete\n";
