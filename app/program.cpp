@@ -19,6 +19,7 @@
 #include "gfx/line_editor.h"
 #include "gfx/mouse.h"
 #include "gfx/view_window.h"
+#include "modules/adc_capture.h"
 #include "modules/card_detection.h"
 #include "modules/mod_loader.h"
 #include "modules/sound_blaster_config.h"
@@ -151,6 +152,8 @@ StartUpResult StartUp(const ProgramOptions& options) {
 void ShutDown() {
     if (Player.Playing) {
         StopPlayback();
+    } else if (AdcCapture.Running.load()) {
+        StopCapture();
     }
     std::string error;
     if (!StopMachineThread(error)) {

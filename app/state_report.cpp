@@ -1,5 +1,6 @@
 #include "app/state_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -11,11 +12,14 @@
 #include "app/timing_scan.h"
 #include "engine/player_state.h"
 #include "gfx/view_window.h"
+#include "modules/adc_capture.h"
 #include "modules/module.h"
 #include "modules/song_position.h"
 #include "platform/dos/code_page_437.h"
 #include "screens/button_dispatch.h"
 #include "screens/screen_state.h"
+#include "visual/spectrum_scale.h"
+#include "visual/spectrum_settings.h"
 
 namespace {
 
@@ -45,6 +49,13 @@ std::string Title() {
         ++length;
     }
     return Cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), length));
+}
+
+// The spectrum bar of the current FFT method that stands highest now (the first of equals).
+int HighestBar() {
+    const uint8_t bars = FftLayouts[SpectrumSettings.FftMethod - 1].Bars;
+    const auto highest = std::max_element(BarHeights.begin(), BarHeights.begin() + bars);
+    return int(highest - BarHeights.begin());
 }
 
 const char* Flag(bool on) {
@@ -80,6 +91,10 @@ std::string ProgramStateJson() {
     json += "],\"view_top\":" + std::to_string(ViewTop);
     json += ",\"active_dialog\":" + std::to_string(int(Screen.ActiveDialog));
     json += std::string(",\"log_scale\":") + Flag(DisplayOptions.LogScale != 0);
-    json += std::string(",\"big_psyco\":") + Flag(Screen.BigPsycoMode) + "}";
+    json += std::string(",\"big_psyco\":") + Flag(Screen.BigPsycoMode);
+    json += std::string(",\"adc\":") + Flag(AdcCapture.Running.load());
+    const int peak = HighestBar();
+    json += ",\"spectrum_peak\":" + std::to_string(peak);
+    json += ",\"spectrum_peak_height\":" + std::to_string(BarHeights[peak]) + "}";
     return json;
 }

@@ -104,6 +104,11 @@ bool RequestDmaStop() {
     return HaltUntil([] { return Player.StopAck.load() != 0; }, DmaStopWaitMicroseconds);
 }
 
+void MixerWrite(uint8_t reg, uint8_t value) {
+    SelectMixerRegister(reg);
+    PortOut(SbConfig.MixerDataPort, value);
+}
+
 void MixerSetStereo() {
     SelectMixerRegister(OutputControl);
     PortIn(SbConfig.MixerAddressPort); // a bus cycle for the mixer to switch registers

@@ -11,6 +11,7 @@
 #include "engine/player_state.h"
 #include "engine/sequencer.h"
 #include "gfx/mouse.h"
+#include "modules/adc_capture.h"
 #include "platform/machine/machine.h"
 #include "screens/dialog_protocol.h"
 #include "screens/help_viewer.h"
@@ -152,7 +153,16 @@ void PlayPressed() {
     ShowMouse();
 }
 
+// ADC Mode and play never run together: capture stops, and the pause button comes up.
+void StopCaptureIfRunning() {
+    if (AdcCapture.Running.load()) {
+        StopCapture();
+        UnhighlightButton(Main(AdcModeButton));
+    }
+}
+
 void PausePressed() {
+    StopCaptureIfRunning();
     if (Player.Playing) {
         Dispatch.Paused = true;
         StopPlayback();
@@ -181,7 +191,7 @@ struct DispatchRow {
 };
 
 // In the order the buttons are asked.
-constexpr std::array<DispatchRow, 17> DispatchTable = {{
+constexpr std::array<DispatchRow, 18> DispatchTable = {{
     {StopButton, StopPressed},
     {PlayButton, PlayPressed, NotPlaying},
     {PauseButton, PausePressed},
@@ -198,6 +208,7 @@ constexpr std::array<DispatchRow, 17> DispatchTable = {{
     {QuitButton, QuitPressed},
     {OsShellButton, RunShell},
     {HelpButton, OpenHelp},
+    {AdcModeButton, ToggleCapture},
     {BigPsycoButton, ToggleBigPsyco},
 }};
 
@@ -227,11 +238,32 @@ void DispatchButtons() {
 
 void StopCaptureAndClearPause() {
     if (Screen.BigPsycoMode) {
+        // Nothing is drawn over the full-screen picture, but capture must still make way for
+        // the module about to play.
+        if (AdcCapture.Running.load()) {
+            StopCapture();
+        }
         return;
     }
     if (Dispatch.Paused) {
         UnhighlightButton(Main(PauseButton));
     }
+    StopCaptureIfRunning();
+}
+
+void ToggleCapture() {
+    if (AdcCapture.Running.load()) {
+        StopCapture();
+        UnhighlightButton(Main(AdcModeButton));
+        return;
+    }
+    if (Player.Playing) {
+        Dispatch.Paused = true;
+        StopPlayback();
+        HighlightButton(Main(PauseButton));
+    }
+    StartCapture();
+    HighlightButton(Main(AdcModeButton));
 }
 
 void GoToNextPosition() {

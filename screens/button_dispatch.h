@@ -38,6 +38,9 @@ void DispatchButtons();
 // Paused). Nothing while the full-screen picture is up.
 void StopCaptureAndClearPause();
 
+// "ADC Mode": stops capture, or pauses what plays and starts capture.
+void ToggleCapture();
+
 // The position commands of the two position buttons and Page Down / Page Up, only while
 // playing: the next position, or the previous one (position 0 restarts).
 void GoToNextPosition();

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "engine/player_state.h"
 #include "gfx/mouse.h"
+#include "modules/adc_capture.h"
 #include "platform/dos/dos_files.h"
 #include "screens/animation_player.h"
 #include "screens/button_dispatch.h"
@@ -62,7 +63,7 @@ void RunSelectorFlow(const SelectorFlow& flow) {
     // The song keeps playing while the user chooses, rather than ending into the next module.
     const uint8_t loopSong = Player.LoopSong;
     Player.LoopSong = 1;
-    if (Player.Playing && DisplayOptions.SpectrumSwitch) {
+    if ((Player.Playing || AdcCapture.Running.load()) && DisplayOptions.SpectrumSwitch) {
         SetSelectorBackground(MoveSpectrumBars);
     }
     SetSelectorStart(flow.Position.Top, flow.Position.Row);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/block_wait.h"
+#include "modules/adc_capture.h"
 #include "platform/host/display.h"
 #include "platform/machine/machine.h"
 
@@ -18,6 +19,10 @@ constexpr CaptureBufferBlock FilledCaptureBuffer() {
 }
 
 constexpr uint8_t IdleFrameTicks = 4; // one block's worth of quarter blocks
+
+bool InputBlockReady() {
+    return AdcCapture.AdcBlockReady.load() != 0;
+}
 
 void ClearSampleArea() {
     CaptureBuffer.Samples.fill(0);
@@ -52,6 +57,19 @@ bool CaptureFrame() {
         }
         CopyNewestBlock();
         return true;
+    }
+    if (AdcCapture.Running.load()) {
+        const bool arrived = WaitForSoundBlock(InputBlockReady);
+        if (arrived) {
+            // The card records the next block into the same place: the CPU is held so that no
+            // byte of it lands while this one is read.
+            DisableInterrupts();
+            AdcCapture.AdcBlockReady = 0;
+            ConvertAdcBlock(AdcCapture.AdcInputBuffer.data(), AdcBlockFrames, AdcCapture.AdcStereo);
+            EnableInterrupts();
+        }
+        Player.FrameTicks = IdleFrameTicks;
+        return arrived;
     }
     // Nothing plays, so no block paces the frame: the display's retrace does, which keeps the
     // idle loop from spinning.

@@ -51,9 +51,10 @@ inline int16_t CapturedValue(uint16_t group, uint8_t channel) {
 }
 
 // The first step of every frame. While a song plays: waits for the sound interrupt to finish
-// the next block (WaitForBlockParityChange: pumping, at most BlockWaitMicroseconds) and copies it;
-// true when a block came. Otherwise the sample area is cleared, the frame waits for the display's
-// retrace instead, and FrameTicks is set to one block's worth; false.
+// the next block (pumping, at most BlockWaitMicroseconds) and copies it; true when a block came.
+// In ADC mode: waits the same way for the card's next input block and converts it; true when
+// one came. Otherwise the sample area is cleared and the frame waits for the display's retrace
+// instead; false. In both of these FrameTicks is then one block's worth.
 bool CaptureFrame();
 
 // Copies the mix buffer and the block's shape, holding the emulated CPU so that no block end
