@@ -150,8 +150,13 @@ int32_t Level(uint16_t raw, bool wide, bool isSigned) {
     return isSigned ? int32_t{static_cast<int8_t>(byte)} * 256 : (int32_t{byte} - 128) * 256;
 }
 
+// The host's sound input (or the WAV file standing in for it) is wired to the card's line
+// input; the other inputs of a Pro record silence.
 uint8_t ReadInput(uint64_t t, uint8_t side) {
-    return InputSource != nullptr ? InputSource(t, side == Both ? Left : side) : 0x80;
+    if (InputSource == nullptr || !mixer::RecordsLineIn()) {
+        return 0x80;
+    }
+    return InputSource(t, side == Both ? Left : side);
 }
 
 uint8_t SideOfNextSample(const Transfer& x) {

@@ -191,6 +191,15 @@ void PowerOn() {
     }
 }
 
+bool RecordsLineIn() {
+    constexpr uint8_t SourceBits = 0x06;
+    constexpr uint8_t LineSource = 0x06;
+    if (Generation() != CardGeneration::SbPro) {
+        return true;
+    }
+    return (Registers[0x0C] & SourceBits) == LineSource;
+}
+
 bool Claims(uint16_t port) {
     return Config.CardPresent && Generation() >= CardGeneration::SbPro &&
            (port == Config.CardPort + AddressPort || port == Config.CardPort + DataPort);

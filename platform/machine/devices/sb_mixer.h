@@ -16,6 +16,11 @@ uint8_t Read(uint16_t port);
 // Register 0x0E bit 1: the DSP's 8-bit output alternates between the two sides.
 bool StereoOutput();
 
+// Whether the DSP records the line input: on a Pro, when register 0x0C selects it (bits 1 and 2
+// both set; the microphone and CD inputs have nothing connected); the SB 16 records line in
+// with its default input switches; a card without a mixer records its only input.
+bool RecordsLineIn();
+
 // A register as it reads back.
 uint8_t ReadRegister(uint8_t reg);
 

@@ -257,6 +257,7 @@ struct InputCase {
     uint8_t Major, Minor;
     std::vector<uint8_t> Commands;
     std::vector<uint8_t> Expected;
+    int InputControl = -1; // a Pro mixer's register 0x0C, written first; -1 for none
 };
 
 TEST_F(EmulatedDmaTest, InputBlocksLandInMemoryThroughDma) {
@@ -268,7 +269,14 @@ TEST_F(EmulatedDmaTest, InputBlocksLandInMemoryThroughDma) {
          5,
          {0x42, 0x2A, 0xF8, 0xCE, 0x20, 3, 0},
          {0, 101, 2, 103}},
-        {"Pro high-speed", 3, 2, {0x40, 0xD2, 0x48, 3, 0, 0x99}, {0, 1, 2, 3}},
+        {"Pro high-speed from line in", 3, 2, {0x40, 0xD2, 0x48, 3, 0, 0x99}, {0, 1, 2, 3}, 6},
+        // The line input is the only one with something connected.
+        {"Pro from the microphone",
+         3,
+         2,
+         {0x40, 0xD2, 0x48, 3, 0, 0x99},
+         {0x80, 0x80, 0x80, 0x80},
+         0},
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -276,6 +284,10 @@ TEST_F(EmulatedDmaTest, InputBlocksLandInMemoryThroughDma) {
         SetDspInputSource(RampInput);
         InputRamp = 0;
         Buffer.fill(0x55);
+        if (c.InputControl >= 0) {
+            PortOut(0x224, 0x0C);
+            PortOut(0x225, uint8_t(c.InputControl));
+        }
         ArmDma(1, BufferAddress, 4, 0x44);
         ASSERT_TRUE(DspCommand(0x220, c.Commands));
         AdvanceMachine(1000);
