@@ -104,6 +104,16 @@ bool RequestDmaStop() {
     return HaltUntil([] { return Player.StopAck.load() != 0; }, DmaStopWaitMicroseconds);
 }
 
+uint8_t ReadMixerRegister(uint8_t reg) {
+    SelectMixerRegister(reg);
+    return PortIn(SbConfig.MixerDataPort);
+}
+
+void WriteMixerRegister(uint8_t reg, uint8_t value) {
+    SelectMixerRegister(reg);
+    PortOut(SbConfig.MixerDataPort, value);
+}
+
 void MixerSetStereo() {
     SelectMixerRegister(OutputControl);
     PortIn(SbConfig.MixerAddressPort); // a bus cycle for the mixer to switch registers
@@ -113,15 +123,12 @@ void MixerSetStereo() {
 }
 
 void MixerRestore() {
-    SelectMixerRegister(OutputControl);
-    PortOut(SbConfig.MixerDataPort, Player.SavedOutputControl);
+    WriteMixerRegister(OutputControl, Player.SavedOutputControl);
 }
 
 void MixerToggleFilter() {
-    SelectMixerRegister(OutputControl);
-    const uint8_t control = PortIn(SbConfig.MixerDataPort);
-    SelectMixerRegister(OutputControl);
-    PortOut(SbConfig.MixerDataPort, uint8_t(control ^ FilterOffBit));
+    const uint8_t control = ReadMixerRegister(OutputControl);
+    WriteMixerRegister(OutputControl, uint8_t(control ^ FilterOffBit));
 }
 
 void SendEndOfInterrupt() {
