@@ -14,6 +14,7 @@
 #include "gfx/view_window.h"
 #include "modules/adc_capture.h"
 #include "modules/module.h"
+#include "modules/sb_pro_mixer.h"
 #include "modules/song_position.h"
 #include "platform/dos/code_page_437.h"
 #include "screens/button_dispatch.h"
@@ -90,6 +91,8 @@ std::string ProgramStateJson() {
     }
     json += "],\"view_top\":" + std::to_string(ViewTop);
     json += ",\"active_dialog\":" + std::to_string(int(Screen.ActiveDialog));
+    json += ",\"mixer_main\":[" + std::to_string(MixerSettings.MainLeft) + "," +
+            std::to_string(MixerSettings.MainRight) + "]";
     json += std::string(",\"log_scale\":") + Flag(DisplayOptions.LogScale != 0);
     json += std::string(",\"big_psyco\":") + Flag(Screen.BigPsycoMode);
     json += std::string(",\"adc\":") + Flag(AdcCapture.Running.load());

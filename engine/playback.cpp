@@ -48,7 +48,6 @@ void StartSong() {
     hw.HoldCpu();
     hw.SaveVectors();
     ResetSongState();
-    Player.FilterToggleRequest = 0;
     ResetOutputHalves();
     FillSoundBlock(SilenceByte(Player.Device.load()));
     Player.BlockReady = 1;
@@ -101,6 +100,10 @@ void StartOutput() {
     // device re-arms at its first interrupt; the timer is programmed by the device start.
     Player.TimeConstant = 0;
     Player.DspReprogram = 1;
+    // Quirk: a device start sets the output filter from OutFilter itself, so a toggle asked for
+    // while nothing played is dropped here, on a resume as on a new song, rather than flipping
+    // the filter back at the first block.
+    Player.FilterToggleRequest = 0;
     Player.Playing = 0;
     Player.RateLive = 0;
     SetMixRate(Player.MixRate.load());

@@ -104,7 +104,12 @@ bool RequestDmaStop() {
     return HaltUntil([] { return Player.StopAck.load() != 0; }, DmaStopWaitMicroseconds);
 }
 
-void MixerWrite(uint8_t reg, uint8_t value) {
+uint8_t ReadMixerRegister(uint8_t reg) {
+    SelectMixerRegister(reg);
+    return PortIn(SbConfig.MixerDataPort);
+}
+
+void WriteMixerRegister(uint8_t reg, uint8_t value) {
     SelectMixerRegister(reg);
     PortOut(SbConfig.MixerDataPort, value);
 }
@@ -118,15 +123,12 @@ void MixerSetStereo() {
 }
 
 void MixerRestore() {
-    SelectMixerRegister(OutputControl);
-    PortOut(SbConfig.MixerDataPort, Player.SavedOutputControl);
+    WriteMixerRegister(OutputControl, Player.SavedOutputControl);
 }
 
 void MixerToggleFilter() {
-    SelectMixerRegister(OutputControl);
-    const uint8_t control = PortIn(SbConfig.MixerDataPort);
-    SelectMixerRegister(OutputControl);
-    PortOut(SbConfig.MixerDataPort, uint8_t(control ^ FilterOffBit));
+    const uint8_t control = ReadMixerRegister(OutputControl);
+    WriteMixerRegister(OutputControl, uint8_t(control ^ FilterOffBit));
 }
 
 void SendEndOfInterrupt() {

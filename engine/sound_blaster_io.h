@@ -37,8 +37,11 @@ void IrqMask();
 // DmaStopWaitMicroseconds; the caller then silences the card itself.
 bool RequestDmaStop();
 
-// A register of the SB Pro mixer set to a value.
-void MixerWrite(uint8_t reg, uint8_t value);
+// One register of the Pro mixer: its number to the address port, then the value from or to the
+// data port.
+uint8_t ReadMixerRegister(uint8_t reg);
+void WriteMixerRegister(uint8_t reg, uint8_t value);
+
 // The SB Pro mixer's output control (register 0x0E): stereo on with the output filter as
 // OutFilter asks, the value it had kept in SavedOutputControl; put back; filter switched.
 void MixerSetStereo();

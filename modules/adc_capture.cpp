@@ -149,7 +149,7 @@ void StartCapture() {
         Start16BitBlock();
     } else if (SbConfig.HasProMixer) {
         DspWrite(SpeakerOff);
-        MixerWrite(InputControl, LineInSource);
+        WriteMixerRegister(InputControl, LineInSource);
         AdcCapture.AdcStereo = true;
         SetInputRate(AdcInputRate);
         SetInterruptVector(CardVector(), ProInputHandler);

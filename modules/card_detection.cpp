@@ -98,21 +98,11 @@ bool FindBasePort() {
     return last == DspReadyByte;
 }
 
-uint8_t ReadMixer(uint8_t reg) {
-    PortOut(SbConfig.MixerAddressPort, reg);
-    return PortIn(SbConfig.MixerDataPort);
-}
-
-void WriteMixer(uint8_t reg, uint8_t value) {
-    PortOut(SbConfig.MixerAddressPort, reg);
-    PortOut(SbConfig.MixerDataPort, value);
-}
-
 bool ProMixerAnswers() {
-    const uint8_t saved = ReadMixer(MasterVolume);
-    WriteMixer(MasterVolume, MixerProbeValue);
-    const uint8_t read = ReadMixer(MasterVolume);
-    WriteMixer(MasterVolume, saved);
+    const uint8_t saved = ReadMixerRegister(MasterVolume);
+    WriteMixerRegister(MasterVolume, MixerProbeValue);
+    const uint8_t read = ReadMixerRegister(MasterVolume);
+    WriteMixerRegister(MasterVolume, saved);
     return read == 0xF2 || read == 0xF3;
 }
 

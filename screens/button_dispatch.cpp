@@ -17,6 +17,7 @@
 #include "screens/help_viewer.h"
 #include "screens/main_buttons.h"
 #include "screens/main_screen.h"
+#include "screens/mixer_dialog.h"
 #include "screens/screen_state.h"
 #include "screens/selector_flows.h"
 #include "screens/spectrum_field.h"
@@ -191,7 +192,7 @@ struct DispatchRow {
 };
 
 // In the order the buttons are asked.
-constexpr std::array<DispatchRow, 18> DispatchTable = {{
+constexpr std::array<DispatchRow, 19> DispatchTable = {{
     {StopButton, StopPressed},
     {PlayButton, PlayPressed, NotPlaying},
     {PauseButton, PausePressed},
@@ -207,6 +208,7 @@ constexpr std::array<DispatchRow, 18> DispatchTable = {{
     {LoadFliButton, LoadAnimationFromSelector},
     {QuitButton, QuitPressed},
     {OsShellButton, RunShell},
+    {SbMixerButton, OpenMixer},
     {HelpButton, OpenHelp},
     {AdcModeButton, ToggleCapture},
     {BigPsycoButton, ToggleBigPsyco},

@@ -8,6 +8,7 @@
 #include "screens/help_viewer.h"
 #include "screens/info_panel.h"
 #include "screens/main_buttons.h"
+#include "screens/mixer_dialog.h"
 #include "screens/panel_frames.h"
 #include "screens/sample_panel.h"
 #include "widgets/buttons.h"
@@ -29,8 +30,9 @@ struct DialogRow {
     void (*Handle)();
 };
 
-constexpr std::array<DialogRow, 1> Dialogs = {{
+constexpr std::array<DialogRow, 2> Dialogs = {{
     {Dialog::Help, HelpButton, DrawHelpWindow, RemoveHelpButtons, HandleHelp},
+    {Dialog::Mixer, SbMixerButton, DrawMixerWindow, RemoveMixerButtons, HandleMixer},
 }};
 
 const DialogRow* RowOf(Dialog dialog) {

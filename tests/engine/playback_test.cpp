@@ -338,6 +338,8 @@ TEST_F(PlaybackTest, ResumeContinuesWhereTheSongWasPaused) {
         BlockEnd();
     }
     StopPlayback();
+    // A filter toggle asked for while paused is dropped: the device start sets the filter.
+    Player.FilterToggleRequest = 1;
     const uint32_t ticks = Player.TickCounter;
     const uint32_t rowAddress = Player.RowAddress;
     const uint16_t position = Voices[0].Position;
@@ -354,6 +356,7 @@ TEST_F(PlaybackTest, ResumeContinuesWhereTheSongWasPaused) {
     EXPECT_EQ(Voices[0].SampleIndex, 0);
     EXPECT_EQ(SoundBlock.WriteHalf, SoundBlock.Half1);
     EXPECT_TRUE(WholeBlockIs(Silence8Bit));
+    EXPECT_EQ(Player.FilterToggleRequest, 0);
 
     BlockEnd(); // the note goes on sounding at once
     EXPECT_EQ(SoundBlock.OutputArea[SoundBlock.Half2], 153);
