@@ -12,6 +12,7 @@
 #include "engine/sequencer.h"
 #include "gfx/mouse.h"
 #include "platform/machine/machine.h"
+#include "screens/configuration_dialog.h"
 #include "screens/dialog_protocol.h"
 #include "screens/help_viewer.h"
 #include "screens/main_buttons.h"
@@ -181,7 +182,7 @@ struct DispatchRow {
 };
 
 // In the order the buttons are asked.
-constexpr std::array<DispatchRow, 17> DispatchTable = {{
+constexpr std::array<DispatchRow, 18> DispatchTable = {{
     {StopButton, StopPressed},
     {PlayButton, PlayPressed, NotPlaying},
     {PauseButton, PausePressed},
@@ -198,6 +199,7 @@ constexpr std::array<DispatchRow, 17> DispatchTable = {{
     {QuitButton, QuitPressed},
     {OsShellButton, RunShell},
     {HelpButton, OpenHelp},
+    {ConfigButton, OpenConfiguration},
     {BigPsycoButton, ToggleBigPsyco},
 }};
 
