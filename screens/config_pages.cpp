@@ -166,8 +166,8 @@ void DrawSpectrumPage() {
     MakeSlider(FallGainSlider, FallGainPlace,
                SpectrumSettings.BarFallGain / FallGainStep - FallGainBase / FallGainStep);
     SliderRange = DefaultSliderRange;
-    CreateCheckGroup(CheckedItems({DisplayOptions.LogScale}), LogScaleX, LogScaleY,
-                     LogScaleCaption, ListBackground, LogScaleBox);
+    CreateCheckGroup(CheckedItems({DisplayOptions.LogScale}), LogScaleX, LogScaleY, LogScaleCaption,
+                     ListBackground, LogScaleBox);
 }
 
 void HandleSpectrumPage() {
@@ -197,7 +197,7 @@ struct LightRow {
     int16_t SwatchX;
     uint8_t Colour;
     SliderPlace Place;
-    uint16_t ColourEffectSettingsBlock::*Calibration;
+    uint16_t ColourEffectSettingsBlock::* Calibration;
 };
 constexpr std::array<LightRow, 3> LightRows = {{
     {135, 6, {147, 675, "Low"}, &ColourEffectSettingsBlock::LowCalibration},
@@ -215,14 +215,15 @@ void DrawPsycoPage() {
     for (size_t i = 0; i < LightRows.size(); ++i) {
         const LightRow& row = LightRows[i];
         const int16_t x = row.SwatchX;
-        DrawRaisedFrame(x, SwatchFrameY1, static_cast<int16_t>(x + SwatchFrameWidth),
-                        SwatchFrameY2, FrameBevel);
+        DrawRaisedFrame(x, SwatchFrameY1, static_cast<int16_t>(x + SwatchFrameWidth), SwatchFrameY2,
+                        FrameBevel);
         DrawSunkenFrame(static_cast<int16_t>(x + SwatchInset - 1), SwatchY1 - 1,
                         static_cast<int16_t>(x + SwatchFrameWidth - SwatchInset + 1), SwatchY2 + 1,
                         FrameBevel);
         FillBox(static_cast<int16_t>(x + SwatchInset), SwatchY1,
                 static_cast<int16_t>(x + SwatchFrameWidth - SwatchInset), SwatchY2, row.Colour);
-        MakeSlider(LightSliders[i], row.Place, ColourEffectSettings.*row.Calibration / CalibrationStep);
+        MakeSlider(LightSliders[i], row.Place,
+                   ColourEffectSettings.*row.Calibration / CalibrationStep);
     }
 }
 

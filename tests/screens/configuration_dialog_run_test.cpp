@@ -30,8 +30,7 @@ std::string ProgramBesideAFolder() {
 }
 
 // Runs the copy headless on a script, with a final quit should the script go wrong.
-ProgramRun RunScript(const std::string& program, const std::string& name,
-                     const std::string& body) {
+ProgramRun RunScript(const std::string& program, const std::string& name, const std::string& body) {
     const std::string script =
         WriteTempText(name, std::string(ScriptStartWait) + body + "wait 1000\nquit\n");
     return RunProgramAt(program, "--video headless --audio null --script " + script);
@@ -59,7 +58,8 @@ TEST(ConfigurationDialogRun, ASavedColourComesBackAtTheNextStart) {
 
     // Colour 12's cell is the tenth of the grid, its swatch around (333, 599); its red knob (at
     // 0) has its centre row at 738, and 40 rows higher it stands at 40.
-    const ProgramRun first = RunScript(program, "first.script",
+    const ProgramRun first = RunScript(
+        program, "first.script",
         ClickAt(580, 735) + "state\nscreenshot " + palette + "\nmove 333 599\nwait 700\n" +
             "press left\nwait 100\nrelease left\nwait 300\nmove 153 738\nwait 700\npress left\n" +
             "wait 100\nmove 153 720\nwait 100\nmove 153 698\nwait 100\nrelease left\nwait 300\n" +
@@ -91,8 +91,7 @@ TEST(ConfigurationDialogRun, ASavedColourComesBackAtTheNextStart) {
     ASSERT_EQ(secondStates.size(), 1u) << second.Output;
     RgbImage restarted;
     ASSERT_TRUE(ReadRgbPng(again, restarted));
-    EXPECT_EQ(ColourAt(restarted, 333, 599, std::stoi(Field(secondStates[0], "view_top"))),
-              red40);
+    EXPECT_EQ(ColourAt(restarted, 333, 599, std::stoi(Field(secondStates[0], "view_top"))), red40);
 }
 
 } // namespace
