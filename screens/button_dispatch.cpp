@@ -13,6 +13,7 @@
 #include "gfx/mouse.h"
 #include "modules/adc_capture.h"
 #include "platform/machine/machine.h"
+#include "screens/configuration_dialog.h"
 #include "screens/dialog_protocol.h"
 #include "screens/help_viewer.h"
 #include "screens/main_buttons.h"
@@ -192,7 +193,7 @@ struct DispatchRow {
 };
 
 // In the order the buttons are asked.
-constexpr std::array<DispatchRow, 19> DispatchTable = {{
+constexpr std::array<DispatchRow, 20> DispatchTable = {{
     {StopButton, StopPressed},
     {PlayButton, PlayPressed, NotPlaying},
     {PauseButton, PausePressed},
@@ -210,6 +211,7 @@ constexpr std::array<DispatchRow, 19> DispatchTable = {{
     {OsShellButton, RunShell},
     {SbMixerButton, OpenMixer},
     {HelpButton, OpenHelp},
+    {ConfigButton, OpenConfiguration},
     {AdcModeButton, ToggleCapture},
     {BigPsycoButton, ToggleBigPsyco},
 }};
@@ -235,7 +237,11 @@ void DispatchButtons() {
             return;
         }
     }
-    HandleActiveDialog();
+    // Quirk: the dialog's sliders and lists are not buttons, so they are not disabled over the
+    // full-screen picture; they are left alone there instead of drawing into it.
+    if (!Screen.BigPsycoMode) {
+        HandleActiveDialog();
+    }
 }
 
 void StopCaptureAndClearPause() {

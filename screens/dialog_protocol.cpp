@@ -5,6 +5,7 @@
 #include "gfx/fonts.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
+#include "screens/configuration_dialog.h"
 #include "screens/help_viewer.h"
 #include "screens/info_panel.h"
 #include "screens/main_buttons.h"
@@ -30,9 +31,11 @@ struct DialogRow {
     void (*Handle)();
 };
 
-constexpr std::array<DialogRow, 2> Dialogs = {{
+constexpr std::array<DialogRow, 3> Dialogs = {{
     {Dialog::Help, HelpButton, DrawHelpWindow, RemoveHelpButtons, HandleHelp},
     {Dialog::Mixer, SbMixerButton, DrawMixerWindow, RemoveMixerButtons, HandleMixer},
+    {Dialog::Configuration, ConfigButton, DrawConfigurationWindow, RemoveConfigurationButtons,
+     HandleConfiguration},
 }};
 
 const DialogRow* RowOf(Dialog dialog) {
