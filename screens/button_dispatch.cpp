@@ -16,6 +16,7 @@
 #include "screens/help_viewer.h"
 #include "screens/main_buttons.h"
 #include "screens/main_screen.h"
+#include "screens/play_device_dialog.h"
 #include "screens/screen_state.h"
 #include "screens/selector_flows.h"
 #include "screens/spectrum_field.h"
@@ -181,7 +182,7 @@ struct DispatchRow {
 };
 
 // In the order the buttons are asked.
-constexpr std::array<DispatchRow, 17> DispatchTable = {{
+constexpr std::array<DispatchRow, 18> DispatchTable = {{
     {StopButton, StopPressed},
     {PlayButton, PlayPressed, NotPlaying},
     {PauseButton, PausePressed},
@@ -197,6 +198,7 @@ constexpr std::array<DispatchRow, 17> DispatchTable = {{
     {LoadFliButton, LoadAnimationFromSelector},
     {QuitButton, QuitPressed},
     {OsShellButton, RunShell},
+    {PlayDeviceButton, OpenPlayDevice},
     {HelpButton, OpenHelp},
     {BigPsycoButton, ToggleBigPsyco},
 }};

@@ -9,6 +9,7 @@
 #include "screens/info_panel.h"
 #include "screens/main_buttons.h"
 #include "screens/panel_frames.h"
+#include "screens/play_device_dialog.h"
 #include "screens/sample_panel.h"
 #include "widgets/buttons.h"
 
@@ -29,8 +30,10 @@ struct DialogRow {
     void (*Handle)();
 };
 
-constexpr std::array<DialogRow, 1> Dialogs = {{
+constexpr std::array<DialogRow, 2> Dialogs = {{
     {Dialog::Help, HelpButton, DrawHelpWindow, RemoveHelpButtons, HandleHelp},
+    {Dialog::PlayDevice, PlayDeviceButton, DrawPlayDeviceWindow, RemovePlayDeviceButtons,
+     HandlePlayDevice},
 }};
 
 const DialogRow* RowOf(Dialog dialog) {
