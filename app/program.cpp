@@ -10,6 +10,7 @@
 
 #include "app/settings.h"
 #include "app/state_report.h"
+#include "engine/device_availability.h"
 #include "engine/mix_rate.h"
 #include "engine/pc_hardware.h"
 #include "engine/playback.h"
@@ -22,7 +23,6 @@
 #include "modules/adc_capture.h"
 #include "modules/card_detection.h"
 #include "modules/mod_loader.h"
-#include "modules/sound_blaster_config.h"
 #include "platform/dos/keyboard.h"
 #include "platform/host/display.h"
 #include "platform/host/quit_signals.h"
@@ -64,24 +64,6 @@ constexpr int16_t BigScopeHiddenFrom = 298;
 
 void ResetProgramState() {
     Program = ProgramState{};
-}
-
-// Whether the machine has what a device needs; the Play Device list offers the same choice.
-bool DeviceAvailable(PlayDevice device) {
-    switch (device) {
-    case DeviceSoundBlaster:
-    case DeviceSbPlusLptDac:
-        return SbConfig.SbPresent;
-    case DeviceSoundBlaster2:
-        return SbConfig.SbPresent && SbConfig.DspMajor >= 2;
-    case DeviceSoundBlasterPro:
-        return SbConfig.SbPresent && SbConfig.HasProMixer;
-    case DeviceSb16Mono:
-    case DeviceSb16Stereo:
-        return SbConfig.SbPresent && SbConfig.Dsp16Bit;
-    default:
-        return true;
-    }
 }
 
 void SelectStartDevice(const ProgramOptions& options) {

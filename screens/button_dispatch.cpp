@@ -19,6 +19,7 @@
 #include "screens/main_buttons.h"
 #include "screens/main_screen.h"
 #include "screens/mixer_dialog.h"
+#include "screens/play_device_dialog.h"
 #include "screens/screen_state.h"
 #include "screens/selector_flows.h"
 #include "screens/spectrum_field.h"
@@ -193,7 +194,7 @@ struct DispatchRow {
 };
 
 // In the order the buttons are asked.
-constexpr std::array<DispatchRow, 20> DispatchTable = {{
+constexpr std::array<DispatchRow, 21> DispatchTable = {{
     {StopButton, StopPressed},
     {PlayButton, PlayPressed, NotPlaying},
     {PauseButton, PausePressed},
@@ -209,6 +210,7 @@ constexpr std::array<DispatchRow, 20> DispatchTable = {{
     {LoadFliButton, LoadAnimationFromSelector},
     {QuitButton, QuitPressed},
     {OsShellButton, RunShell},
+    {PlayDeviceButton, OpenPlayDevice},
     {SbMixerButton, OpenMixer},
     {HelpButton, OpenHelp},
     {ConfigButton, OpenConfiguration},

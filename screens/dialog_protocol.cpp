@@ -11,6 +11,7 @@
 #include "screens/main_buttons.h"
 #include "screens/mixer_dialog.h"
 #include "screens/panel_frames.h"
+#include "screens/play_device_dialog.h"
 #include "screens/sample_panel.h"
 #include "widgets/buttons.h"
 
@@ -31,11 +32,13 @@ struct DialogRow {
     void (*Handle)();
 };
 
-constexpr std::array<DialogRow, 3> Dialogs = {{
+constexpr std::array<DialogRow, 4> Dialogs = {{
     {Dialog::Help, HelpButton, DrawHelpWindow, RemoveHelpButtons, HandleHelp},
     {Dialog::Mixer, SbMixerButton, DrawMixerWindow, RemoveMixerButtons, HandleMixer},
     {Dialog::Configuration, ConfigButton, DrawConfigurationWindow, RemoveConfigurationButtons,
      HandleConfiguration},
+    {Dialog::PlayDevice, PlayDeviceButton, DrawPlayDeviceWindow, RemovePlayDeviceButtons,
+     HandlePlayDevice},
 }};
 
 const DialogRow* RowOf(Dialog dialog) {

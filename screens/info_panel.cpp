@@ -8,6 +8,7 @@
 #include "gfx/text.h"
 #include "modules/module.h"
 #include "modules/song_position.h"
+#include "screens/play_device_dialog.h"
 #include "screens/readouts.h"
 #include "screens/sample_panel.h"
 #include "screens/screen_state.h"
@@ -220,6 +221,7 @@ void UpdateFrequencyReadout() {
     WriteReadout(FreqColumn, FreqLine, field, ValueLayer);
     if (Screen.ActiveDialog == Dialog::PlayDevice) {
         WriteReadout(DialogFreqColumn, DialogFreqLine, field, ValueLayer);
+        FollowRateWithSlider(rate);
     }
 }
 
