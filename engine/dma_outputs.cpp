@@ -21,7 +21,7 @@ constexpr uint8_t MonoUnsigned = 0x00, StereoUnsigned = 0x20; // 4.x mode bytes
 constexpr uint8_t MonoSigned = 0x10, StereoSigned = 0x30;
 
 // DMA controllers. The first moves bytes on channels 0..3, the second words on 4..7.
-constexpr uint16_t Dma8Mask = 0x0A, Dma8Mode = 0x0B, Dma8FlipFlop = 0x0C;
+constexpr uint16_t Dma8Mask = 0x0A;
 constexpr uint16_t Dma16Mask = 0xD4, Dma16Mode = 0xD6, Dma16FlipFlop = 0xD8;
 constexpr uint8_t MaskOn = 0x04;
 // Single transfers, address increment, auto-initialise, memory to device.
@@ -44,18 +44,7 @@ void SendTimeConstant() {
 
 // Both output halves from their start, over and over.
 void ArmDma8(uint16_t bytes) {
-    const uint8_t channel = SbConfig.Dma8Channel;
-    const uint32_t address = SoundBlock.OutputAreaAddress;
-    const uint16_t last = uint16_t(bytes - 1);
-    PortOut(Dma8Mask, uint8_t(channel | MaskOn));
-    PortOut(Dma8FlipFlop, 0);
-    PortOut(Dma8Mode, uint8_t(channel | AutoInitRead));
-    PortOut(uint16_t(channel * 2), uint8_t(address & 0xFF));
-    PortOut(uint16_t(channel * 2), uint8_t((address >> 8) & 0xFF));
-    PortOut(uint16_t(channel * 2 + 1), uint8_t(last & 0xFF));
-    PortOut(uint16_t(channel * 2 + 1), uint8_t(last >> 8));
-    PortOut(SbConfig.Dma8PagePort, uint8_t((address >> 16) & 0x0F));
-    PortOut(Dma8Mask, channel);
+    ProgramDma8(SoundBlock.OutputAreaAddress, bytes, AutoInitRead);
 }
 
 // The word channels count words within a 128 KiB page, so the address register takes half the

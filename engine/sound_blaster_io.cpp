@@ -34,6 +34,22 @@ void ClearMaskBits(uint16_t port, uint8_t bits) {
 
 } // namespace
 
+void ProgramDma8(uint32_t address, uint16_t bytes, uint8_t mode) {
+    constexpr uint16_t Dma8Mask = 0x0A, Dma8Mode = 0x0B, Dma8FlipFlop = 0x0C;
+    constexpr uint8_t MaskOn = 0x04;
+    const uint8_t channel = SbConfig.Dma8Channel;
+    const auto last = uint16_t(bytes - 1);
+    PortOut(Dma8Mask, uint8_t(channel | MaskOn));
+    PortOut(Dma8FlipFlop, 0);
+    PortOut(Dma8Mode, uint8_t(channel | mode));
+    PortOut(uint16_t(channel * 2), uint8_t(address & 0xFF));
+    PortOut(uint16_t(channel * 2), uint8_t((address >> 8) & 0xFF));
+    PortOut(uint16_t(channel * 2 + 1), uint8_t(last & 0xFF));
+    PortOut(uint16_t(channel * 2 + 1), uint8_t(last >> 8));
+    PortOut(SbConfig.Dma8PagePort, uint8_t((address >> 16) & 0x0F));
+    PortOut(Dma8Mask, channel);
+}
+
 bool DspWrite(uint8_t value) {
     for (int poll = 0; poll < DspPollLimit; ++poll) {
         if ((PortIn(SbConfig.WritePort) & Busy) == 0) {

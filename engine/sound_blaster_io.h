@@ -48,6 +48,11 @@ void MixerSetStereo();
 void MixerRestore();
 void MixerToggleFilter();
 
+// The byte DMA channel of the card (Dma8Channel on the first controller) set up for a transfer
+// of `bytes` at a linear address in `mode` (the mode register's bits above the channel number),
+// then unmasked.
+void ProgramDma8(uint32_t address, uint16_t bytes, uint8_t mode);
+
 // End-of-interrupt for the sound interrupt: to the second controller first when the card
 // sits on line 10, then to the first.
 void SendEndOfInterrupt();

@@ -23,9 +23,6 @@ constexpr uint8_t SpeakerOn = 0xD1;
 constexpr uint8_t InputControl = 0x0C;
 constexpr uint8_t LineInSource = 6;
 
-// The first DMA controller, which moves bytes on channels 0..3.
-constexpr uint16_t Dma8Mask = 0x0A, Dma8Mode = 0x0B, Dma8FlipFlop = 0x0C;
-constexpr uint8_t MaskOn = 0x04;
 // Single transfers, address increment, device to memory.
 constexpr uint8_t SingleWrite = 0x44;
 
@@ -46,18 +43,7 @@ void WriteLength(uint16_t count) {
 
 // One block from the start of the input buffer.
 void ProgramInputDma(uint16_t bytes) {
-    const uint8_t channel = SbConfig.Dma8Channel;
-    const uint32_t address = AdcInputBufferAddress;
-    const auto last = uint16_t(bytes - 1);
-    PortOut(Dma8Mask, uint8_t(channel | MaskOn));
-    PortOut(Dma8FlipFlop, 0);
-    PortOut(Dma8Mode, uint8_t(channel | SingleWrite));
-    PortOut(uint16_t(channel * 2), uint8_t(address & 0xFF));
-    PortOut(uint16_t(channel * 2), uint8_t((address >> 8) & 0xFF));
-    PortOut(uint16_t(channel * 2 + 1), uint8_t(last & 0xFF));
-    PortOut(uint16_t(channel * 2 + 1), uint8_t(last >> 8));
-    PortOut(SbConfig.Dma8PagePort, uint8_t((address >> 16) & 0x0F));
-    PortOut(Dma8Mask, channel);
+    ProgramDma8(AdcInputBufferAddress, bytes, SingleWrite);
 }
 
 void StartPlainBlock() {
