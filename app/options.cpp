@@ -16,7 +16,8 @@ constexpr std::string_view Usage =
     "\n"
     "Options:\n"
     "  --info FILE           print the module's facts and exit\n"
-    "  --render OUT.wav      play the song through the engine into a WAV file, no window\n"
+    "  --render OUT.wav      play the song through the engine into a WAV file, no window;\n"
+    "                        without --device and --rate: SB 16 ASP Stereo at its top rate\n"
     "  --device NAME|N       output device 0..10 or its name (default: 8, \"PC Speaker\");\n"
     "                        short names: sb, sb2, sbpro, sb16-mono, sb16-stereo, lpt,\n"
     "                        lpt-stereo, stereo-in-one, speaker, adlib, sb-lpt\n"
@@ -109,6 +110,8 @@ bool TakeValue(const std::vector<std::string_view>& arguments, size_t& i, std::s
 bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions& options,
                   std::string& error) {
     options = ProgramOptions{};
+    bool deviceGiven = false;
+    bool rateGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         std::string_view value;
@@ -159,6 +162,7 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
                 error = "--device takes 0..10 or a device name such as \"PC Speaker\" or sbpro";
                 return false;
             }
+            deviceGiven = true;
         } else if (TakeValue(arguments, i, "--rate", value)) {
             uint32_t rate = 0;
             if (!ParseNumber(value, 1, UINT16_MAX, rate)) {
@@ -166,6 +170,7 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
                 return false;
             }
             options.MixRate = uint16_t(rate);
+            rateGiven = true;
         } else if (TakeValue(arguments, i, "--solo", value) ||
                    TakeValue(arguments, i, "--mute", value)) {
             uint32_t channel = 0;
@@ -188,6 +193,16 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
             return false;
         } else {
             options.FileSpecs.emplace_back(argument);
+        }
+    }
+    // A render asked for without a device or a rate gets the best the program makes: the 16-bit
+    // stereo card at the highest rate the device reaches.
+    if (!options.RenderPath.empty()) {
+        if (!deviceGiven) {
+            options.Device = DeviceSb16Stereo;
+        }
+        if (!rateGiven) {
+            options.MixRate = HighestRateRequest;
         }
     }
     const bool oneFileJob = options.Info || !options.RenderPath.empty();

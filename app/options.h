@@ -16,6 +16,10 @@
 constexpr uint32_t DefaultMaxSeconds = 3600;
 constexpr uint32_t MostMaxSeconds = 86400;
 
+// The request that makes every device play at the highest rate it reaches: each one lowers a
+// request to its own top.
+constexpr uint16_t HighestRateRequest = UINT16_MAX;
+
 struct ProgramOptions {
     // The file specifications in the order given; none when none was given. Each joins the play
     // list (a Linux shell has expanded a mask into many names before the program sees them);

@@ -298,20 +298,36 @@ TEST_F(RenderTest, DefectiveModuleWritesNothing) {
     EXPECT_EQ(Errors, "corvantinelle: " + module + ": Sample Read\n");
 }
 
+// Without --device and --rate a render takes the best form the program makes: the 16-bit
+// stereo card at its top rate; a device or a rate given alone keeps the other default.
 TEST(RenderProgram, CommandLineRendersAndCuts) {
-    const std::string wavPath = TestTempPath("cut.wav");
-    std::remove(wavPath.c_str());
-    const ProgramRun run = RunProgramWith("--render " + wavPath +
-                                          " --device lpt-stereo --max-seconds 2 " CORV_DEMO_MODULE);
-    ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
-    EXPECT_EQ(run.Errors, "") << "no progress line off a terminal";
-    EXPECT_NE(run.Output.find("cut at 0:02"), std::string::npos) << run.Output;
-    WavContents wav;
-    ASSERT_TRUE(ReadWav(wavPath, wav));
-    EXPECT_EQ(wav.Channels, 2);
-    EXPECT_EQ(wav.BitsPerSample, 8);
-    EXPECT_EQ(wav.SampleRate, 18078u);
-    EXPECT_EQ(wav.Frames(), 2 * 18078u);
+    struct Case {
+        std::string Options;
+        uint16_t Channels, Bits;
+        uint32_t Rate; // what the device makes
+    };
+    const Case cases[] = {
+        {"", 2, 16, 45454},
+        {"--device lpt-stereo", 2, 8, 44191},
+        {"--rate 22050", 2, 16, 21739},
+        {"--device speaker --rate 18000", 1, 8, 18078},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Options);
+        const std::string wavPath = TestTempPath("cut.wav");
+        std::remove(wavPath.c_str());
+        const ProgramRun run = RunProgramWith("--render " + wavPath + " " + c.Options +
+                                              " --max-seconds 2 " CORV_DEMO_MODULE);
+        ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+        EXPECT_EQ(run.Errors, "") << "no progress line off a terminal";
+        EXPECT_NE(run.Output.find("cut at 0:02"), std::string::npos) << run.Output;
+        WavContents wav;
+        ASSERT_TRUE(ReadWav(wavPath, wav));
+        EXPECT_EQ(wav.Channels, c.Channels);
+        EXPECT_EQ(wav.BitsPerSample, c.Bits);
+        EXPECT_EQ(wav.SampleRate, c.Rate);
+        EXPECT_EQ(wav.Frames(), 2 * c.Rate);
+    }
 }
 
 TEST(RenderProgram, FailuresExitWithOneAndLeaveNoFile) {
