@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.Info) {
-        return PrintModuleInfo(options.FileSpecs.front(), std::cout, std::cerr);
+        return PrintModuleInfo(options.FileSpecs.front(),
+                               options.Json ? InfoForm::Json : InfoForm::Text, std::cout,
+                               std::cerr);
     }
     if (!options.RenderPath.empty()) {
         return RenderSong(options, StandardErrorIsTerminal(), std::cout, std::cerr);

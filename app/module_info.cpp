@@ -5,19 +5,14 @@
 #include <span>
 #include <string>
 
+#include "app/json_text.h"
 #include "app/timing_scan.h"
+#include "engine/player_state.h"
 #include "modules/mod_loader.h"
 #include "platform/dos/code_page_437.h"
 #include "platform/host/utf8_text.h"
 
 namespace {
-
-// Module texts are fixed fields, ended early by a NUL when shorter.
-std::string FieldText(std::span<const uint8_t> field) {
-    const auto end = std::find(field.begin(), field.end(), uint8_t(0));
-    return Cp437ToUtf8(
-        std::string_view(reinterpret_cast<const char*>(field.data()), size_t(end - field.begin())));
-}
 
 std::string FormatLine(const char* format, auto... values) {
     char line[160];
@@ -48,7 +43,7 @@ void PrintDuration(const Module& song, const SongDuration& duration, std::ostrea
 }
 
 void PrintFacts(const Module& song, const SongDuration& duration, std::ostream& out) {
-    out << "Title:    " << FieldText(song.Title) << '\n';
+    out << "Title:    " << Cp437FieldToUtf8(song.Title) << '\n';
     if (song.SampleCount == MaxSamples) {
         out << "Format:   31 samples, tag \""
             << std::string(song.Signature.begin(), song.Signature.end()) << "\"\n";
@@ -65,7 +60,7 @@ void PrintFacts(const Module& song, const SongDuration& duration, std::ostream& 
         if (sample.Length == 0) {
             continue;
         }
-        std::string name = FieldText(sample.Name);
+        std::string name = Cp437FieldToUtf8(sample.Name);
         // Pad by characters shown, not bytes: names may hold accented letters.
         const size_t shown = platform::CountUtf8Characters(name);
         name.append(shown < 22 ? 22 - shown : 0, ' ');
@@ -76,14 +71,58 @@ void PrintFacts(const Module& song, const SongDuration& duration, std::ostream& 
     }
 }
 
+// Every fact of the text form, as one object; ticks are fiftieths of a second.
+void PrintJsonFacts(const Module& song, const SongDuration& duration, std::ostream& out) {
+    const int32_t total = SongTotalTicks();
+    const int32_t ticks = total < 0 ? -total : total;
+    out << ",\"title\":" << JsonString(Cp437FieldToUtf8(song.Title));
+    out << ",\"samples_in_format\":" << int(song.SampleCount);
+    out << ",\"tag\":"
+        << (song.SampleCount == MaxSamples
+                ? JsonString(std::string(song.Signature.begin(), song.Signature.end()))
+                : "null");
+    out << ",\"length\":" << int(duration.FileLength);
+    out << ",\"positions_played\":" << int(song.SongLength);
+    out << ",\"patterns\":" << song.PatternCount;
+    out << ",\"duration_ticks\":" << ticks;
+    out << ",\"duration_seconds\":" << FormatLine("%.2f", double(ticks) / TicksPerSecond);
+    out << ",\"end_found\":" << JsonFlag(duration.Complete);
+    out << ",\"ends_in_backward_jump\":" << JsonFlag(duration.Complete && total < 0);
+    out << ",\"samples\":[";
+    bool first = true;
+    for (int i = 0; i < song.SampleCount; ++i) {
+        const SampleHeader& sample = song.Samples[i];
+        if (sample.Length == 0) {
+            continue;
+        }
+        out << (first ? "" : ",") << "{\"number\":" << i + 1
+            << ",\"name\":" << JsonString(Cp437FieldToUtf8(sample.Name))
+            << ",\"length\":" << sample.Length << ",\"loop_start\":" << sample.LoopStart
+            << ",\"loop_end\":" << sample.LoopEnd << ",\"volume\":" << int(sample.Volume)
+            << ",\"finetune\":" << int(sample.Finetune) << "}";
+        first = false;
+    }
+    out << "]";
+}
+
 } // namespace
 
-int PrintModuleInfo(std::string_view path, std::ostream& out, std::ostream& errors) {
+int PrintModuleInfo(std::string_view path, InfoForm form, std::ostream& out, std::ostream& errors) {
     LoadModule(path);
     const Module& song = LoadedModule;
     const uint8_t error = song.LoadError;
     // Facts are shown once the descriptions are converted; before that they are raw bytes.
-    if (song.DescriptionsConverted) {
+    if (form == InfoForm::Json) {
+        out << "{\"file\":" << JsonString(path);
+        if (song.DescriptionsConverted) {
+            SongDuration duration;
+            duration.FileLength = song.SongLength;
+            duration.Complete = ScanSongTiming();
+            PrintJsonFacts(song, duration, out);
+        }
+        out << ",\"load\":" << JsonString(LoadErrorText[error])
+            << ",\"loaded_completely\":" << JsonFlag(error == LoadOk) << "}\n";
+    } else if (song.DescriptionsConverted) {
         SongDuration duration;
         duration.FileLength = song.SongLength;
         duration.Complete = ScanSongTiming();

@@ -15,7 +15,7 @@ constexpr std::string_view Usage =
     "the play list.\n"
     "\n"
     "Options:\n"
-    "  --info FILE           print the module's facts and exit\n"
+    "  --info FILE           print the module's facts and exit (--json: as one JSON object)\n"
     "  --render OUT.wav      play the song through the engine into a WAV file, no window;\n"
     "                        without --device and --rate: SB 16 ASP Stereo at its top rate\n"
     "  --device NAME|N       output device 0..10 or its name (default: 8, \"PC Speaker\");\n"
@@ -121,6 +121,8 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
             options.Version = true;
         } else if (argument == "--info") {
             options.Info = true;
+        } else if (argument == "--json") {
+            options.Json = true;
         } else if (TakeValue(arguments, i, "--video", value)) {
             if (value == "sdl") {
                 options.Video = DisplayBackend::Sdl;
@@ -208,6 +210,10 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
     const bool oneFileJob = options.Info || !options.RenderPath.empty();
     if (oneFileJob && options.FileSpecs.size() > 1 && !options.Help && !options.Version) {
         error = "more than one file given: " + options.FileSpecs[1];
+        return false;
+    }
+    if (options.Json && !options.Info && !options.Help && !options.Version) {
+        error = "--json goes with --info";
         return false;
     }
     if (options.Info && options.FileSpecs.empty() && !options.Help && !options.Version) {

@@ -26,6 +26,7 @@ struct ProgramOptions {
     // --info and --render take exactly one.
     std::vector<std::string> FileSpecs;
     bool Info = false;
+    bool Json = false; // --json: --info prints one JSON object
     bool Help = false;
     bool Version = false;
     DisplayBackend Video = DisplayBackend::Sdl;

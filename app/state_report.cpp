@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/json_text.h"
 #include "app/options.h"
 #include "app/play_list.h"
 #include "app/program.h"
@@ -24,34 +25,6 @@
 
 namespace {
 
-// A JSON string: quotes, backslashes and control characters escaped; the text is UTF-8.
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
-// The module's title as the title bar shows it: up to its first zero byte, code page 437.
-std::string Title() {
-    const auto& bytes = LoadedModule.Title;
-    size_t length = 0;
-    while (length < bytes.size() && bytes[length] != 0) {
-        ++length;
-    }
-    return Cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), length));
-}
-
 // The spectrum bar of the current FFT method that stands highest now (the first of equals).
 int HighestBar() {
     const uint8_t bars = FftLayouts[SpectrumSettings.FftMethod - 1].Bars;
@@ -59,20 +32,18 @@ int HighestBar() {
     return int(highest - BarHeights.begin());
 }
 
-const char* Flag(bool on) {
-    return on ? "true" : "false";
-}
-
 } // namespace
 
 std::string ProgramStateJson() {
     const SongPosition position = SongPositionInfo();
     const auto device = PlayDevice(Player.Device.load());
-    std::string json = "{\"module\":" + Quoted(Program.ModuleLoaded ? Program.CurrentFileName : "");
-    json += ",\"title\":" + Quoted(Program.ModuleLoaded ? Title() : "");
-    json += std::string(",\"playing\":") + Flag(Player.Playing != 0);
-    json += std::string(",\"song_ended\":") + Flag(Player.SongEnded != 0);
-    json += std::string(",\"paused\":") + Flag(Dispatch.Paused);
+    std::string json =
+        "{\"module\":" + JsonString(Program.ModuleLoaded ? Program.CurrentFileName : "");
+    json += ",\"title\":" +
+            JsonString(Program.ModuleLoaded ? Cp437FieldToUtf8(LoadedModule.Title) : "");
+    json += std::string(",\"playing\":") + JsonFlag(Player.Playing != 0);
+    json += std::string(",\"song_ended\":") + JsonFlag(Player.SongEnded != 0);
+    json += std::string(",\"paused\":") + JsonFlag(Dispatch.Paused);
     json += ",\"playlist_index\":" + std::to_string(PlayList.PlayListIndex);
     json += ",\"playlist_count\":" + std::to_string(PlayList.PlayListCount);
     json += ",\"order\":" + std::to_string(position.OrderPos);
@@ -83,7 +54,7 @@ std::string ProgramStateJson() {
     json += ",\"total_ticks\":" +
             std::to_string(Program.ModuleLoaded ? std::abs(int64_t{SongTotalTicks()}) : 0);
     json += ",\"device\":" + std::to_string(int{device});
-    json += ",\"device_name\":" + Quoted(PlayDeviceName(device));
+    json += ",\"device_name\":" + JsonString(PlayDeviceName(device));
     json += ",\"rate\":" + std::to_string(Player.MixRate.load());
     json += ",\"voices\":[";
     for (size_t v = 0; v < Player.VoiceEnabled.size(); ++v) {
@@ -93,9 +64,9 @@ std::string ProgramStateJson() {
     json += ",\"active_dialog\":" + std::to_string(int(Screen.ActiveDialog));
     json += ",\"mixer_main\":[" + std::to_string(MixerSettings.MainLeft) + "," +
             std::to_string(MixerSettings.MainRight) + "]";
-    json += std::string(",\"log_scale\":") + Flag(DisplayOptions.LogScale != 0);
-    json += std::string(",\"big_psyco\":") + Flag(Screen.BigPsycoMode);
-    json += std::string(",\"adc\":") + Flag(AdcCapture.Running.load());
+    json += std::string(",\"log_scale\":") + JsonFlag(DisplayOptions.LogScale != 0);
+    json += std::string(",\"big_psyco\":") + JsonFlag(Screen.BigPsycoMode);
+    json += std::string(",\"adc\":") + JsonFlag(AdcCapture.Running.load());
     const int peak = HighestBar();
     json += ",\"spectrum_peak\":" + std::to_string(peak);
     json += ",\"spectrum_peak_height\":" + std::to_string(BarHeights[peak]) + "}";

@@ -1,5 +1,7 @@
 #include "platform/dos/code_page_437.h"
 
+#include <algorithm>
+
 int UnicodeToCp437(char32_t codePoint) {
     if (codePoint < 0x80) {
         return int(codePoint);
@@ -34,4 +36,10 @@ std::string Cp437ToUtf8(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string Cp437FieldToUtf8(std::span<const uint8_t> field) {
+    const auto end = std::find(field.begin(), field.end(), uint8_t(0));
+    return Cp437ToUtf8(
+        std::string_view(reinterpret_cast<const char*>(field.data()), size_t(end - field.begin())));
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,3 +50,7 @@ int UnicodeToCp437(char32_t codePoint);
 
 // Code page 437 text as UTF-8 for a terminal. Control characters become spaces.
 std::string Cp437ToUtf8(std::string_view text);
+
+// A fixed text field of a file (a module's title, a sample's name) as UTF-8: up to its first
+// NUL, which ends a shorter text early.
+std::string Cp437FieldToUtf8(std::span<const uint8_t> field);

@@ -10,6 +10,7 @@
 
 #include "support/png_reader.h"
 #include "support/program_runner.h"
+#include "support/state_lines.h"
 #include "support/temp_files.h"
 #include "support/wav_reader.h"
 #include "tools/mod_writer/mod_writer.h"
@@ -182,6 +183,40 @@ TEST(ProgramRun, InfoPrintsTheModuleFacts) {
     const ProgramRun missing = RunProgramWith("--info /nonexistent/x.mod");
     EXPECT_EQ(missing.ExitStatus, 1);
     EXPECT_NE(missing.Errors.find("File Not Found"), std::string::npos);
+}
+
+// --info --json: the same facts as one JSON object, also for a file that cannot be read.
+TEST(ProgramRun, InfoAsJsonForScripts) {
+    ModFile m;
+    m.Title = "Json \"quoted\"";
+    m.SongLength = 2;
+    m.Samples.push_back({.Name = "bass", .LengthWords = 500, .Volume = 48});
+    m.Samples.push_back({});
+    m.Samples.push_back({.Name = "snare", .LengthWords = 10});
+    const ProgramRun run =
+        RunProgramWith("--info --json " + WriteTempFile("info.mod", BuildModFile(m)));
+    ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+    // One object on one line.
+    ASSERT_TRUE(run.Output.starts_with("{\"file\":") && run.Output.ends_with("}\n")) << run.Output;
+    ASSERT_EQ(run.Output.find('\n'), run.Output.size() - 1) << run.Output;
+    const std::string& json = run.Output;
+    EXPECT_EQ(Field(json, "title"), "\"Json \\\"");
+    EXPECT_EQ(Field(json, "samples_in_format"), "31");
+    EXPECT_EQ(Field(json, "tag"), "\"M.K.\"");
+    EXPECT_EQ(Field(json, "length"), "2");
+    EXPECT_EQ(Field(json, "patterns"), "1");
+    EXPECT_EQ(Field(json, "duration_ticks"), "768"); // two patterns of 64 rows at speed 6
+    EXPECT_EQ(Field(json, "duration_seconds"), "15.36");
+    EXPECT_EQ(Field(json, "ends_in_backward_jump"), "false");
+    EXPECT_EQ(Field(json, "load"), "\"OK\"");
+    EXPECT_NE(json.find("{\"number\":1,\"name\":\"bass\",\"length\":1000,"), std::string::npos);
+    EXPECT_NE(json.find("{\"number\":3,\"name\":\"snare\""), std::string::npos);
+    EXPECT_EQ(json.find("\"number\":2"), std::string::npos) << "empty sample 2 listed";
+
+    const ProgramRun missing = RunProgramWith("--info --json /nonexistent/x.mod");
+    EXPECT_EQ(missing.ExitStatus, 1);
+    EXPECT_EQ(missing.Output, "{\"file\":\"/nonexistent/x.mod\",\"load\":\"File Not Found\","
+                              "\"loaded_completely\":false}\n");
 }
 
 TEST(ProgramRun, InfoNamesABackwardJumpAndThePositionsPlayed) {
