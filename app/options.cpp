@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/render.h"
 #include "engine/voice.h"
 #include "platform/host/text_parsing.h"
 
@@ -17,7 +18,8 @@ constexpr std::string_view Usage =
     "Options:\n"
     "  --info FILE           print the module's facts and exit (--json: as one JSON object)\n"
     "  --render OUT.wav      play the song through the engine into a WAV file, no window;\n"
-    "                        without --device and --rate: SB 16 ASP Stereo at its top rate\n"
+    "                        without --device and --rate: SB 16 ASP Stereo at its top rate;\n"
+    "                        to a folder (DIR/): every module of the play list as DIR/NAME.wav\n"
     "  --device NAME|N       output device 0..10 or its name (default: 8, \"PC Speaker\");\n"
     "                        short names: sb, sb2, sbpro, sb16-mono, sb16-stereo, lpt,\n"
     "                        lpt-stereo, stereo-in-one, speaker, adlib, sb-lpt\n"
@@ -207,7 +209,8 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
             options.MixRate = HighestRateRequest;
         }
     }
-    const bool oneFileJob = options.Info || !options.RenderPath.empty();
+    const bool oneFileJob =
+        options.Info || (!options.RenderPath.empty() && !RendersToFolder(options.RenderPath));
     if (oneFileJob && options.FileSpecs.size() > 1 && !options.Help && !options.Version) {
         error = "more than one file given: " + options.FileSpecs[1];
         return false;

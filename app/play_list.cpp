@@ -68,7 +68,7 @@ bool PlaysBefore(const std::string& a, const std::string& b) {
 }
 
 // Adds what one specification finds, as far as the list has room.
-void AddMatches(std::string_view fileSpec) {
+void AddMatches(std::string_view fileSpec, const SearchFailureReport& reportFailure) {
     const std::string spec = SearchSpecification(fileSpec);
     const std::string directory = SplitPath(spec).Directory;
     if (PlayList.PlayListDir.empty()) {
@@ -77,7 +77,7 @@ void AddMatches(std::string_view fileSpec) {
     FindState search;
     FindResult entry;
     if (!FindFirst(spec, PlayListSearchAttributes, search, entry)) {
-        MessageBox(SearchErrorMessage(search.Error));
+        reportFailure(SearchErrorMessage(search.Error), fileSpec);
         return;
     }
     const auto first = PlayList.PlayListNames.begin() + PlayList.PlayListCount;
@@ -90,24 +90,32 @@ void AddMatches(std::string_view fileSpec) {
     std::sort(first, PlayList.PlayListNames.begin() + PlayList.PlayListCount, PlaysBefore);
 }
 
+void ShowSearchFailure(std::string_view message, std::string_view) {
+    MessageBox(message);
+}
+
 void LoadEntry() {
     LoadAndStart(PlayList.PlayListNames[PlayList.PlayListIndex - 1]);
 }
 
 } // namespace
 
-void BuildPlayList(const std::vector<std::string>& fileSpecs) {
+void CollectPlayListEntries(const std::vector<std::string>& fileSpecs,
+                            const SearchFailureReport& reportFailure) {
     PlayList = PlayListRecord{};
-    if (fileSpecs.empty()) {
-        return;
-    }
     for (const std::string& fileSpec : fileSpecs) {
         if (PlayList.PlayListCount == PlayListCapacity) {
             break;
         }
-        AddMatches(fileSpec);
+        AddMatches(fileSpec, reportFailure);
     }
-    NextModule();
+}
+
+void BuildPlayList(const std::vector<std::string>& fileSpecs) {
+    CollectPlayListEntries(fileSpecs, ShowSearchFailure);
+    if (!fileSpecs.empty()) {
+        NextModule();
+    }
 }
 
 void NextModule() {

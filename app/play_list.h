@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr uint16_t PlayListCapacity = 500;
@@ -27,6 +29,16 @@ struct PlayListRecord {
 };
 
 extern PlayListRecord PlayList;
+
+// How a specification that finds nothing is reported: the message above and the
+// specification.
+using SearchFailureReport =
+    std::function<void(std::string_view message, std::string_view fileSpec)>;
+
+// The list of what the specifications find, reporting each that finds nothing; nothing is
+// loaded. The index stands before the first entry.
+void CollectPlayListEntries(const std::vector<std::string>& fileSpecs,
+                            const SearchFailureReport& reportFailure);
 
 // Start-up: builds the list from the command line's file specifications and loads and starts
 // its first loadable module. A specification that finds nothing shows its message.

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "app/play_list.h"
 #include "app/timing_scan.h"
 #include "engine/block_end.h"
 #include "engine/mixer.h"
@@ -18,6 +19,7 @@
 #include "engine/sound_block.h"
 #include "engine/voice.h"
 #include "modules/mod_loader.h"
+#include "platform/dos/dos_paths.h"
 #include "platform/host/wav_file.h"
 
 namespace {
@@ -131,12 +133,9 @@ RenderOutcome RunBlockEnds(WavFile& wav, uint64_t maxFrames, Progress& progress,
     return outcome;
 }
 
-} // namespace
-
-int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& out,
-               std::ostream& errors) {
-    const std::string& path = options.FileSpecs.front();
-    const std::string& wavPath = options.RenderPath;
+// One module into one WAV file, as RenderSong describes.
+int RenderModule(const std::string& path, const std::string& wavPath, const ProgramOptions& options,
+                 bool showProgress, std::ostream& out, std::ostream& errors) {
     LoadModule(path);
     if (LoadedModule.LoadError != LoadOk) {
         errors << "corvantinelle: " << path << ": " << LoadErrorText[LoadedModule.LoadError]
@@ -199,4 +198,40 @@ int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& o
             << '\n';
     }
     return 0;
+}
+
+} // namespace
+
+bool RendersToFolder(std::string_view renderPath) {
+    return renderPath.ends_with('/') || KindOfPath(renderPath) == PathKind::Directory;
+}
+
+int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& out,
+               std::ostream& errors) {
+    if (!RendersToFolder(options.RenderPath)) {
+        return RenderModule(options.FileSpecs.front(), options.RenderPath, options, showProgress,
+                            out, errors);
+    }
+    const std::string folder =
+        options.RenderPath.ends_with('/') ? options.RenderPath : options.RenderPath + "/";
+    if (KindOfPath(folder) != PathKind::Directory) {
+        errors << "corvantinelle: " << folder << ": no such folder\n";
+        return 1;
+    }
+    bool allWritten = true;
+    CollectPlayListEntries(options.FileSpecs,
+                           [&](std::string_view message, std::string_view fileSpec) {
+                               // The messages start with a blank, as the message box shows them.
+                               errors << "corvantinelle: " << fileSpec << ":" << message << '\n';
+                               allWritten = false;
+                           });
+    for (uint16_t i = 0; i < PlayList.PlayListCount; ++i) {
+        const std::string& module = PlayList.PlayListNames[i];
+        const std::string wavPath = folder + SplitPath(module).Name + ".wav";
+        out << module << " -> " << wavPath << '\n' << std::flush;
+        if (RenderModule(module, wavPath, options, showProgress, out, errors) != 0) {
+            allWritten = false;
+        }
+    }
+    return allWritten ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // the selected device would play into a WAV file, without a window or sound hardware.
 
 #include <ostream>
+#include <string_view>
 
 #include "app/options.h"
 
@@ -17,5 +18,13 @@
 // completely (the loader's message on `errors`, no file written) or the file could not be
 // written (a message, and no file left behind). Uses the engine's global state: the module,
 // the player and the default hardware table, which it installs.
+//
+// When the render path is a folder (it ends in '/' or names one), every module of the play list
+// the file specifications make is rendered into the folder as <name>.wav, each announced on
+// `out`; the status is 1 when any specification found nothing or any module failed, which
+// is reported and skipped.
 int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& out,
                std::ostream& errors);
+
+// Whether a render path names a folder to render a play list into.
+bool RendersToFolder(std::string_view renderPath);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -351,6 +352,44 @@ TEST(RenderProgram, FailuresExitWithOneAndLeaveNoFile) {
         EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line: " << run.Errors;
         EXPECT_FALSE(std::ifstream(f.Unwritten).good());
     }
+}
+
+} // namespace
+
+namespace {
+
+// `--render DIR/` with a mask: each module of the play list into DIR/<name>.wav; a defective
+// module and a specification that finds nothing are reported and skipped, and the status says
+// that not everything was written.
+TEST(RenderProgram, AFolderRendersEveryModuleOfThePlayList) {
+    namespace fs = std::filesystem;
+    const fs::path in = TestTempPath("batch-in"), out = TestTempPath("batch-out");
+    fs::remove_all(in);
+    fs::remove_all(out);
+    fs::create_directories(in);
+    fs::create_directories(out);
+    fs::copy_file(CORV_DEMO_MODULE, in / "good.mod");
+    std::vector<char> head(3000);
+    std::ifstream(CORV_DEMO_MODULE, std::ios::binary)
+        .read(head.data(), std::streamsize(head.size()));
+    std::ofstream(in / "cut.mod", std::ios::binary)
+        .write(head.data(), std::streamsize(head.size()));
+
+    const ProgramRun run = RunProgramWith("--render " + out.string() + "/ --max-seconds 1 '" +
+                                          (in / "*").string() + "' " + TestTempPath("none.mod"));
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_NE(run.Errors.find("cut.mod: Data Read"), std::string::npos) << run.Errors;
+    EXPECT_NE(run.Errors.find("none.mod: Error: File not found."), std::string::npos) << run.Errors;
+    WavContents wav;
+    ASSERT_TRUE(ReadWav((out / "good.wav").string(), wav));
+    EXPECT_EQ(wav.Frames(), wav.SampleRate) << "one second, cut there";
+    EXPECT_FALSE(fs::exists(out / "cut.wav"));
+
+    const ProgramRun clean = RunProgramWith("--render " + out.string() + " --max-seconds 1 " +
+                                            (in / "good.mod").string());
+    EXPECT_EQ(clean.ExitStatus, 0) << clean.Errors;
+    fs::remove_all(in);
+    fs::remove_all(out);
 }
 
 } // namespace
