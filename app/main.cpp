@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
                                std::cerr);
     }
     if (!options.RenderPath.empty()) {
+        // A closed pipe shows as a failed write, ending the render with status 1, rather than
+        // as a signal that kills the program.
+        std::signal(SIGPIPE, SIG_IGN);
         return RenderSong(options, StandardErrorIsTerminal(), std::cout, std::cerr);
     }
     return RunProgram(options);

@@ -172,7 +172,11 @@ int RenderModule(const std::string& path, const std::string& wavPath, const Prog
     }
 
     WavFile wav;
-    const bool created = OpenWavFile(wav, wavPath, format);
+    const bool toStandardOutput = wavPath == StandardOutputPath;
+    const bool created =
+        toStandardOutput ? OpenWavStream(wav, stdout, format) : OpenWavFile(wav, wavPath, format);
+    // Standard output carries the sound: notes go with the errors then.
+    std::ostream& notes = toStandardOutput ? errors : out;
     RenderOutcome outcome;
     if (created) {
         outcome = RunBlockEnds(wav, maxFrames, progress, errors);
@@ -186,16 +190,19 @@ int RenderModule(const std::string& path, const std::string& wavPath, const Prog
         if (created || wav.File != nullptr) {
             DiscardWavFile(wav, wavPath);
         }
-        errors << "corvantinelle: " << wavPath << ": cannot write the WAV file\n";
+        // A reader that stopped reading standard output ends the render quietly.
+        if (!toStandardOutput) {
+            errors << "corvantinelle: " << wavPath << ": cannot write the WAV file\n";
+        }
         return 1;
     }
     if (outcome.Cut) {
         const uint32_t seconds = uint32_t(outcome.Frames / format.SampleRate);
         const bool fileFull = outcome.Frames >= WavFrameLimit(format);
-        out << "corvantinelle: song cut at " << FormatClock(seconds)
-            << (fileFull ? " (the most a WAV file holds)"
-                         : " (--max-seconds " + std::to_string(options.MaxSeconds) + ")")
-            << '\n';
+        notes << "corvantinelle: song cut at " << FormatClock(seconds)
+              << (fileFull ? " (the most a WAV file holds)"
+                           : " (--max-seconds " + std::to_string(options.MaxSeconds) + ")")
+              << '\n';
     }
     return 0;
 }
@@ -203,7 +210,8 @@ int RenderModule(const std::string& path, const std::string& wavPath, const Prog
 } // namespace
 
 bool RendersToFolder(std::string_view renderPath) {
-    return renderPath.ends_with('/') || KindOfPath(renderPath) == PathKind::Directory;
+    return renderPath != StandardOutputPath &&
+           (renderPath.ends_with('/') || KindOfPath(renderPath) == PathKind::Directory);
 }
 
 int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& out,

@@ -26,5 +26,8 @@
 int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& out,
                std::ostream& errors);
 
+// The render path that writes the WAV stream to standard output.
+constexpr std::string_view StandardOutputPath = "-";
+
 // Whether a render path names a folder to render a play list into.
 bool RendersToFolder(std::string_view renderPath);

@@ -105,6 +105,21 @@ bool OpenWavFile(WavFile& wav, const std::string& path, const WavFormat& format)
     return Write(wav, header.data(), header.size());
 }
 
+bool OpenWavStream(WavFile& wav, std::FILE* stream, const WavFormat& format) {
+    constexpr uint32_t UnknownSize = 0xFFFFFFFF;
+    wav = WavFile{};
+    if (!ValidFormat(format) || stream == nullptr) {
+        return false;
+    }
+    wav.Format = format;
+    wav.File = stream;
+    wav.Stream = true;
+    std::array<uint8_t, HeaderBytes> header = BuildHeader(format, 0);
+    PutLittle32(&header[RiffSizeOffset], UnknownSize);
+    PutLittle32(&header[DataSizeOffset], UnknownSize);
+    return Write(wav, header.data(), header.size());
+}
+
 bool AppendWavSamples(WavFile& wav, std::span<const uint8_t> samples) {
     if (!Acceptable(wav, samples.size(), 8)) {
         return Refuse(wav);
@@ -145,6 +160,13 @@ bool FinishWavFile(WavFile& wav) {
         const uint8_t pad = 0;
         Write(wav, &pad, 1);
     }
+    if (wav.Stream) {
+        if (std::fflush(wav.File) != 0 || std::ferror(wav.File) != 0) {
+            wav.Failed = true;
+        }
+        wav.File = nullptr;
+        return !wav.Failed;
+    }
     const std::array<uint8_t, HeaderBytes> header = BuildHeader(wav.Format, wav.DataBytes);
     if (std::fseek(wav.File, RiffSizeOffset, SEEK_SET) != 0 ||
         !Write(wav, &header[RiffSizeOffset], 4) ||
@@ -160,6 +182,10 @@ bool FinishWavFile(WavFile& wav) {
 }
 
 void DiscardWavFile(WavFile& wav, const std::string& path) {
+    if (wav.Stream) {
+        wav.File = nullptr;
+        return;
+    }
     if (wav.File != nullptr) {
         std::fclose(wav.File);
     }

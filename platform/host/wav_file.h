@@ -20,6 +20,7 @@ struct WavFile {
     WavFormat Format;
     uint32_t DataBytes = 0; // sample bytes appended so far
     bool Failed = false;    // a write failed; later appends do nothing, finishing reports it
+    bool Stream = false;    // a pipe or standard output: the sizes cannot be written back
 };
 
 // Bytes of one frame in the format: channels x bytes per sample.
@@ -32,6 +33,10 @@ uint32_t WavFrameLimit(const WavFormat& format);
 // the four forms above, the rate is 0, or the file cannot be created.
 bool OpenWavFile(WavFile& wav, const std::string& path, const WavFormat& format);
 
+// Writes the header to an open stream (standard output) that cannot be rewound: its two sizes
+// say "unknown" (0xFFFFFFFF), as readers of streamed WAV expect. The stream stays open.
+bool OpenWavStream(WavFile& wav, std::FILE* stream, const WavFormat& format);
+
 // Appends whole frames of interleaved samples: the 8-bit overload for 8-bit files, the 16-bit
 // one (host-order words, stored little-endian) for 16-bit files. False when the samples do not
 // fit the format (other bits, not a whole number of frames), the file would outgrow its 32-bit
@@ -40,8 +45,9 @@ bool AppendWavSamples(WavFile& wav, std::span<const uint8_t> samples);
 bool AppendWavSamples(WavFile& wav, std::span<const int16_t> samples);
 
 // Completes the sizes in the header (and the pad byte an odd data size needs) and closes the
-// file. False when anything written to this file failed.
+// file; a stream gets the pad byte and is flushed. False when anything written to it failed.
 bool FinishWavFile(WavFile& wav);
 
-// Closes and deletes a file that is not wanted after all (an error part way).
+// Closes and deletes a file that is not wanted after all (an error part way); a stream is only
+// let go.
 void DiscardWavFile(WavFile& wav, const std::string& path);

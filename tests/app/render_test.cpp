@@ -393,3 +393,35 @@ TEST(RenderProgram, AFolderRendersEveryModuleOfThePlayList) {
 }
 
 } // namespace
+
+namespace {
+
+// `--render -` streams the WAV to standard output (its sizes marked unknown) with the notes on
+// standard error; a reader that stops reading ends the render quietly with status 1.
+TEST(RenderProgram, StandardOutputCarriesTheStream) {
+    const ProgramRun run = RunProgramWith("--render - --max-seconds 1 " CORV_DEMO_MODULE);
+    ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+    const std::string& stream = run.Output;
+    constexpr size_t HeaderBytes = 44;
+    ASSERT_GT(stream.size(), HeaderBytes);
+    EXPECT_EQ(stream.substr(0, 4), "RIFF");
+    EXPECT_EQ(stream.substr(4, 4), std::string(4, '\xFF'));
+    EXPECT_EQ(stream.substr(8, 4), "WAVE");
+    EXPECT_EQ(stream.substr(40, 4), std::string(4, '\xFF'));
+    EXPECT_EQ(stream.size() - HeaderBytes, 45454u * 4) << "a second of 16-bit stereo";
+    EXPECT_NE(run.Errors.find("song cut at 0:01"), std::string::npos) << run.Errors;
+
+    const std::string status = TestTempPath("status"), errors = TestTempPath("errors");
+    const std::string command = "bash -c 'set -o pipefail; " +
+                                ProgramCommand(CORV_PROGRAM, "--render - " CORV_DEMO_MODULE) +
+                                " 2>" + errors + " | head -c 100 >/dev/null; echo $? >" + status +
+                                "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string code, message;
+    std::ifstream(status) >> code;
+    std::getline(std::ifstream(errors), message);
+    EXPECT_EQ(code, "1");
+    EXPECT_EQ(message, "");
+}
+
+} // namespace
