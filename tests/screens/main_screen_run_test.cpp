@@ -40,9 +40,11 @@ int Count(const RgbImage& image, int x1, int y1, int x2, int y2, Rgb6 colour) {
 
 TEST(MainScreenRun, ShowsTheWholeScreenWhilePlayingTheDemoModule) {
     const std::string top = TestTempPath("main_top.png");
+    const std::string later = TestTempPath("main_later.png");
     const std::string bottom = TestTempPath("main_bottom.png");
     const std::string script = WriteTempText(
         "main.script", std::string(ScriptStartWait) + "screenshot " + top +
+                           "\nwait 150\nscreenshot " + later +
                            "\nmotion 0 2000\nwait 300\nscreenshot " + bottom + "\nkey esc\n");
     const ProgramRun run =
         RunProgramWith("--video headless --audio null --script " + script + " " CORV_DEMO_MODULE);
@@ -56,9 +58,12 @@ TEST(MainScreenRun, ShowsTheWholeScreenWhilePlayingTheDemoModule) {
     EXPECT_TRUE(Is(image, 7, 60, Black)) << "inside the first scope";
     EXPECT_TRUE(Is(image, 191, 240, Black)) << "inside the big scope";
     // The music plays: the Freq read-out in its playing look, 18078 Hz on the PC speaker
-    // (the right segments of the 1, the top bar of the 8).
-    EXPECT_TRUE(Is(image, 78, 209, Lit));
-    EXPECT_TRUE(Is(image, 82, 207, Lit));
+    // (the right segments of the 1, the top bar of the 8). A frame that found no new tick
+    // (a machine slowed down by a sanitizer) shows the idle look, so one of two frames will do.
+    RgbImage second;
+    ASSERT_TRUE(ReadRgbPng(later, second));
+    EXPECT_TRUE((Is(image, 78, 209, Lit) && Is(image, 82, 207, Lit)) ||
+                (Is(second, 78, 209, Lit) && Is(second, 82, 207, Lit)));
     // The file name in the panel colour, the positions in lit segments, the voice LEDs lit.
     EXPECT_GT(Count(image, 16, 188, 112, 203, Panel), 50);
     EXPECT_GT(Count(image, 56, 236, 112, 299, LitSegment), 50);
