@@ -1,6 +1,7 @@
 #include "app/play_list.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "app/load_flow.h"
@@ -60,6 +61,17 @@ const char* SearchErrorMessage(FindError error) {
     }
 }
 
+// A box on the main screen; standard error when no main screen shows (playing from a
+// terminal), since no box can be answered there.
+void ShowSearchError(std::string_view fileSpec, std::string_view message) {
+    if (!Screen.BigPsycoMode) {
+        MessageBox(message);
+        return;
+    }
+    std::fprintf(stderr, "corvantinelle: %.*s:%.*s\n", int(fileSpec.size()), fileSpec.data(),
+                 int(message.size()), message.data());
+}
+
 // Case-insensitive name order, exact order between names that differ only in case.
 bool PlaysBefore(const std::string& a, const std::string& b) {
     const std::string lowerA = AsciiLower(a);
@@ -77,7 +89,7 @@ void AddMatches(std::string_view fileSpec) {
     FindState search;
     FindResult entry;
     if (!FindFirst(spec, PlayListSearchAttributes, search, entry)) {
-        MessageBox(SearchErrorMessage(search.Error));
+        ShowSearchError(fileSpec, SearchErrorMessage(search.Error));
         return;
     }
     const auto first = PlayList.PlayListNames.begin() + PlayList.PlayListCount;
