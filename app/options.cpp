@@ -34,7 +34,10 @@ constexpr std::string_view Usage =
     "  --audio sdl|null|wav:FILE  where the sound goes (default: sdl, the sound device)\n"
     "  --line-in capture|none|wav:FILE  what the card records (default: capture, the\n"
     "                        sound input, opened only when the program records)\n"
-    "  --video sdl|headless  where the screen is shown (default: sdl, a window)\n"
+    "  --video sdl|headless|none  where the screen is shown (default: sdl, a window);\n"
+    "                        none plays in the terminal with a status line and keys:\n"
+    "                        space pause, n/p next/previous module, arrows or PgUp/PgDn\n"
+    "                        previous/next position, 1-4 voices, +/- rate, q or Esc quit\n"
     "  --script FILE         replay timed input events from FILE\n"
     "  --help                show this text and exit\n"
     "  --version             show the program's version and exit\n";
@@ -131,8 +134,10 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
                 options.Video = DisplayBackend::Sdl;
             } else if (value == "headless") {
                 options.Video = DisplayBackend::Headless;
+            } else if (value == "none") {
+                options.Video = DisplayBackend::None;
             } else {
-                error = "--video takes sdl or headless";
+                error = "--video takes sdl, headless or none";
                 return false;
             }
         } else if (TakeValue(arguments, i, "--card", value)) {
@@ -233,6 +238,10 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
             error = "--render needs a module file";
             return false;
         }
+    }
+    if (options.Video == DisplayBackend::None && !options.ScriptPath.empty()) {
+        error = "--script goes with a screen (--video headless or sdl)";
+        return false;
     }
     if ((options.SoloChannels | options.MutedChannels) != 0 && options.RenderPath.empty() &&
         !options.Help && !options.Version) {

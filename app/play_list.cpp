@@ -1,6 +1,7 @@
 #include "app/play_list.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "app/load_flow.h"
@@ -60,6 +61,17 @@ const char* SearchErrorMessage(FindError error) {
     }
 }
 
+// A box on the main screen; standard error when no main screen shows (playing from a
+// terminal), since no box can be answered there.
+void ShowSearchError(std::string_view message, std::string_view fileSpec) {
+    if (!Screen.BigPsycoMode) {
+        MessageBox(message);
+        return;
+    }
+    std::fprintf(stderr, "corvantinelle: %.*s:%.*s\n", int(fileSpec.size()), fileSpec.data(),
+                 int(message.size()), message.data());
+}
+
 // Case-insensitive name order, exact order between names that differ only in case.
 bool PlaysBefore(const std::string& a, const std::string& b) {
     const std::string lowerA = AsciiLower(a);
@@ -90,10 +102,6 @@ void AddMatches(std::string_view fileSpec, const SearchFailureReport& reportFail
     std::sort(first, PlayList.PlayListNames.begin() + PlayList.PlayListCount, PlaysBefore);
 }
 
-void ShowSearchFailure(std::string_view message, std::string_view) {
-    MessageBox(message);
-}
-
 void LoadEntry() {
     LoadAndStart(PlayList.PlayListNames[PlayList.PlayListIndex - 1]);
 }
@@ -112,7 +120,7 @@ void CollectPlayListEntries(const std::vector<std::string>& fileSpecs,
 }
 
 void BuildPlayList(const std::vector<std::string>& fileSpecs) {
-    CollectPlayListEntries(fileSpecs, ShowSearchFailure);
+    CollectPlayListEntries(fileSpecs, ShowSearchError);
     if (!fileSpecs.empty()) {
         NextModule();
     }

@@ -10,6 +10,7 @@
 
 #include "app/settings.h"
 #include "app/state_report.h"
+#include "app/terminal_player.h"
 #include "engine/device_availability.h"
 #include "engine/mix_rate.h"
 #include "engine/pc_hardware.h"
@@ -104,7 +105,8 @@ StartUpResult StartUp(const ProgramOptions& options) {
         return StartUpResult::Ended; // the message is on the text screen
     }
     // The help pages, before the graphics screen: without them the program ends here.
-    if (!LoadProgramHelpStore()) {
+    const bool windowed = options.Video != DisplayBackend::None;
+    if (windowed && !LoadProgramHelpStore()) {
         return StartUpResult::Ended; // "Help file not found" is on the text screen
     }
     InitEngine();
@@ -121,9 +123,16 @@ StartUpResult StartUp(const ProgramOptions& options) {
                      error.empty() ? "the sound output cannot start" : error.c_str());
         return StartUpResult::Failed;
     }
-    // The main screen is built and faded in before the pointer first shows.
-    StartMainScreen(SpectrumSettings.FftMethod);
-    ShowMouse();
+    if (windowed) {
+        // The main screen is built and faded in before the pointer first shows.
+        StartMainScreen(SpectrumSettings.FftMethod);
+        ShowMouse();
+    } else {
+        // Playing from a terminal, the program runs as over the full-screen picture: nothing of
+        // the main screen is drawn, no question is asked (a defective module is skipped) and
+        // messages go to standard error.
+        Screen.BigPsycoMode = true;
+    }
     BuildPlayList(options.FileSpecs);
     // "Load MOD" opens where the play list's modules are.
     Dispatch.ModuleSpec = PlayList.PlayListDir + "*.mod";
@@ -285,17 +294,10 @@ void HandleKey() {
     }
 }
 
-int RunProgram(const ProgramOptions& options) {
-    switch (StartUp(options)) {
-    case StartUpResult::Failed:
-        ShutDown();
-        return 1;
-    case StartUpResult::Ended:
-        ShutDown();
-        return 0;
-    case StartUpResult::Run:
-        break;
-    }
+namespace {
+
+// The foreground loop with the main screen, until Esc, "Quit" or a quit signal.
+void RunWindowLoop() {
     while (!Program.QuitRequested) {
         if (Screen.BigPsycoMode) {
             RunBigPsycoFrame();
@@ -314,6 +316,26 @@ int RunProgram(const ProgramOptions& options) {
         if (!Program.QuitRequested && Player.Playing && Player.SongEnded) {
             NextModule();
         }
+    }
+}
+
+} // namespace
+
+int RunProgram(const ProgramOptions& options) {
+    switch (StartUp(options)) {
+    case StartUpResult::Failed:
+        ShutDown();
+        return 1;
+    case StartUpResult::Ended:
+        ShutDown();
+        return 0;
+    case StartUpResult::Run:
+        break;
+    }
+    if (options.Video == DisplayBackend::None) {
+        RunTerminalPlayer();
+    } else {
+        RunWindowLoop();
     }
     ShutDown();
     return 0;

@@ -38,7 +38,7 @@ bool OpenDisplay(DisplayBackend backend, const std::string& scriptPath) {
         if (!platform::OpenSdlDisplay(script.NoMouse)) {
             return false;
         }
-    } else {
+    } else if (backend == DisplayBackend::Headless) {
         platform::OpenHeadlessDisplay(script.NoMouse);
     }
     OpenBackend = backend;

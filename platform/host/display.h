@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-enum class DisplayBackend : uint8_t { Sdl, Headless };
+// None: no screen at all, for playing from a terminal; nothing is opened or presented.
+enum class DisplayBackend : uint8_t { Sdl, Headless, None };
 
 // Opens the back end. On failure prints one line to standard error (for the window back end it
 // names "--video headless") and returns false. A script, when given, is replayed by the pump.

@@ -79,6 +79,11 @@ void TerminalSession::Type(std::string_view keys) {
     }
 }
 
+bool TerminalSession::Modes(termios& modes) const {
+    // On the controller side of a pseudo-terminal the mode requests reach the program's side.
+    return master_ >= 0 && tcgetattr(master_, &modes) == 0;
+}
+
 int TerminalSession::WaitForEnd(int seconds) {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
     bool closed = false;

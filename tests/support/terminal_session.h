@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <termios.h>
 
 class TerminalSession {
 public:
@@ -29,6 +30,9 @@ public:
     // Reads to the end and returns the program's exit status; -1 when it did not exit normally
     // or was still running after `seconds` (it is killed then).
     int WaitForEnd(int seconds = 120);
+    // The terminal's modes as the program sees them (also after it has ended); false when they
+    // cannot be read.
+    bool Modes(termios& modes) const;
 
 private:
     // Reads what is there within `milliseconds`; false once the terminal has closed.
