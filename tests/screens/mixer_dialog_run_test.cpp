@@ -40,7 +40,7 @@ TEST(MixerDialogRun, DraggingMainDownTurnsTheMusicDown) {
     const std::string script = WriteTempText(
         "mixer.script", std::string(ScriptStartWait) + "move 480 700\nwait 700\nclick left\n" +
                             "wait 500\nstate\n" + DragKnobDown(48) + DragKnobDown(85) +
-                            "state\nwait 1500\nkey esc\n");
+                            "state\nwait 4000\nkey esc\n");
     const ProgramRun run =
         RunProgramWith("--video headless --card sbpro --device sbpro --audio wav:" + recording +
                        " --script " + script + " " CORV_DEMO_MODULE);
@@ -54,14 +54,15 @@ TEST(MixerDialogRun, DraggingMainDownTurnsTheMusicDown) {
     WavContents wav;
     ASSERT_TRUE(ReadWav(recording, wav));
     // The recording starts no later than the song, so the half second before the tick of the
-    // first state line is before the drag; the last second, short of the end, is after it.
+    // first state line is before the drag; the half second before the last half second is after
+    // it, also on a machine slowed down (by a sanitizer) to well under real time.
     const uint32_t opened = static_cast<uint32_t>(std::stoul(Field(states[0], "elapsed_ticks"))) *
                             wav.SampleRate / TicksPerSecond;
     const uint32_t half = wav.SampleRate / 2;
     ASSERT_GT(opened, half);
     ASSERT_GT(wav.Frames(), opened + 3 * half) << "too little recorded";
     const double before = LevelDb(wav, opened - half, opened);
-    const double after = LevelDb(wav, wav.Frames() - 3 * half, wav.Frames() - half);
+    const double after = LevelDb(wav, wav.Frames() - 2 * half, wav.Frames() - half);
     // The Pro's master falls 4 dB a step, 28 dB from top to bottom; the music itself varies a
     // little between the two stretches.
     EXPECT_GT(before, -40) << "audible before";
