@@ -79,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FreeModule();
 
     std::ostringstream out, errors;
-    PrintModuleInfo(path, out, errors);
+    PrintModuleInfo(path, InfoForm::Text, out, errors);
+    PrintModuleInfo(path, InfoForm::Json, out, errors);
     return 0;
 }
