@@ -48,11 +48,6 @@ size_t NextStep = 0;
 int Passes = 0;
 bool GaveUp = false;
 
-uint32_t Ticks = 0;
-uint32_t TestClock() {
-    return Ticks;
-}
-
 // The selector's background action: one step a pass; a selector still open long after the
 // last step is asked to end, as a closed window would.
 void RunNextStep() {
@@ -107,7 +102,7 @@ std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
 
 Step PressAt(int x, int y) {
     return [x, y] {
-        Ticks += 100; // never a double click unless meant
+        TestMouseTicks += 100; // never a double click unless meant
         MouseDriverMoveTo(x, y);
         MouseDriverButton(MouseLeftButton, true);
     };
@@ -115,7 +110,7 @@ Step PressAt(int x, int y) {
 
 Step SecondPressAt(int x, int y) {
     return [x, y] {
-        Ticks += 1;
+        TestMouseTicks += 1;
         MouseDriverMoveTo(x, y);
         MouseDriverButton(MouseLeftButton, true);
     };
@@ -157,11 +152,7 @@ protected:
     void SetUp() override {
         MainScreenTest::SetUp();
         // The event handler in the driver; the buttons' hooks again after the reset.
-        ASSERT_EQ(MouseInit(), 0xFFFF);
-        SetOnPress(OnPress);
-        SetOnRelease(OnRelease);
-        Ticks = 1000;
-        SetMouseClock(TestClock);
+        ASSERT_TRUE(InstallTestMouse());
         Steps.clear();
         NextStep = 0;
         Passes = 0;

@@ -26,11 +26,6 @@ constexpr uint8_t InputRegister = 0x0C, OutputRegister = 0x0E;
 // Somewhere on the main screen's scopes, away from the panel.
 constexpr int AwayX = 600, AwayY = 60;
 
-uint32_t Ticks = 1000;
-uint32_t TestClock() {
-    return Ticks;
-}
-
 // The main screen with an SB Pro card at 0x220 on the emulated machine, detected as such.
 class MixerDialogTest : public MainScreenTest {
 protected:
@@ -39,8 +34,7 @@ protected:
         // The event handler in the driver, then the screen again for the buttons' hooks and the
         // pointer's range, which the reset forgot. Double clicks are timed on a clock that each
         // press moves well on.
-        ASSERT_EQ(MouseInit(), 0xFFFF);
-        SetMouseClock(TestClock);
+        ASSERT_TRUE(InstallTestMouse());
         InitScreens();
         BuildFor(1);
         ASSERT_TRUE(ConfigureMachine(machine_test::CardConfig(3, 2, CardBase)));
@@ -62,7 +56,7 @@ protected:
 // The pointer moves to (x, y) with the left button down or up, and the main loop takes the
 // mouse once.
 void MouseAt(int x, int y, bool down) {
-    Ticks += 100; // never a double click
+    TestMouseTicks += 100; // never a double click
     MouseDriverMoveTo(x, y);
     MouseDriverButton(MouseLeftButton, down);
     HandleMouse();

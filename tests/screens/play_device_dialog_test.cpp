@@ -58,21 +58,12 @@ int CountColour(int x1, int y1, int x2, int y2, uint8_t colour) {
                       [colour](const PixelPos& p) { return PlanarPixel(p.X, p.Y) == colour; }));
 }
 
-// The double-click clock, moved well on by every press so that no press is a double click.
-uint32_t Ticks = 0;
-uint32_t TestClock() {
-    return Ticks;
-}
-
 class PlayDeviceTest : public MainScreenTest {
 protected:
     void SetUp() override {
         MainScreenTest::SetUp();
-        ASSERT_EQ(MouseInit(), 0xFFFF);
-        SetOnPress(OnPress);
-        SetOnRelease(OnRelease);
+        ASSERT_TRUE(InstallTestMouse());
         SetMouseRange(0, 0, 639, 809);
-        SetMouseClock(TestClock);
         SliderStyle = SliderStyleRecord{};
         SetSliderColours(8, KnobLight, 0, 4, 9);
         SbConfig = SoundBlasterConfig{};
@@ -115,7 +106,7 @@ protected:
     }
 
     static void PressAt(int x, int y) {
-        Ticks += 100;
+        TestMouseTicks += 100;
         MouseDriverMoveTo(x, y);
         MouseDriverButton(MouseLeftButton, true);
     }

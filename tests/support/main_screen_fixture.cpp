@@ -117,6 +117,17 @@ void MainScreenTest::BuildFor(uint8_t fftMethod) {
     CreateMainButtons();
 }
 
+uint32_t TestMouseTicks = 0;
+
+bool InstallTestMouse() {
+    const bool present = MouseInit() == 0xFFFF;
+    SetOnPress(OnPress);
+    SetOnRelease(OnRelease);
+    TestMouseTicks = 1000;
+    SetMouseClock([] { return TestMouseTicks; });
+    return present;
+}
+
 std::string ReadoutText(int column, int line, int cells, int plane) {
     std::string text;
     for (int cell = 0; cell < cells; ++cell) {

@@ -18,6 +18,15 @@ protected:
     static void BuildFor(uint8_t fftMethod);
 };
 
+// The clock double clicks are timed on while a test drives the mouse driver: a test moves it on
+// by far more than a double click's time before each press it means as a single click.
+extern uint32_t TestMouseTicks;
+
+// The mouse driver's event handler and the buttons' press and release hooks installed afresh
+// (the fixture's reset forgot them), double clicks timed on TestMouseTicks, which starts at 1000.
+// True when the driver answered.
+bool InstallTestMouse();
+
 // The characters a read-out shows in `cells` cells from byte column `column` on glyph line
 // `line`, read from one plane (0: the value layer, 3: the ghost layer): a digit, ';' for a cell
 // with nothing lit, ':' for the slash, '<' for the colon, '?' for anything else.
