@@ -159,8 +159,7 @@ bool PollRadioGroup(RadioGroup& group) {
     if (k == 0 || k == group.Selected) {
         return false;
     }
-    group.Selected = static_cast<uint8_t>(k);
-    DrawRadioMarks(group);
+    SetRadioSelection(static_cast<uint8_t>(k), group);
     return true;
 }
 
