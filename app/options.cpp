@@ -27,6 +27,8 @@ constexpr std::string_view Usage =
     "  --rate HZ             requested mixing rate, 1..65535 (default: 18000); the device\n"
     "                        rounds it to a rate it can make\n"
     "  --max-seconds S       longest render in seconds, 1..86400 (default: 3600)\n"
+    "  --out-rate HZ         resample the rendered file to HZ, 8000..192000 (44100 or 48000,\n"
+    "                        say), written as 16-bit; by default the device's own rate\n"
     "  --solo N, --mute N    render only channel N, or without it (1..4, the N-th column of\n"
     "                        the patterns); each may be given more than once\n"
     "  --card CARD           the emulated sound card: none, sb, sb2, sbpro, sb16, or\n"
@@ -198,6 +200,12 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
                         std::to_string(MostMaxSeconds);
                 return false;
             }
+        } else if (TakeValue(arguments, i, "--out-rate", value)) {
+            if (!ParseNumber(value, LowestOutRate, HighestOutRate, options.OutRate)) {
+                error = "--out-rate takes a whole number of Hz from " +
+                        std::to_string(LowestOutRate) + " to " + std::to_string(HighestOutRate);
+                return false;
+            }
         } else if (argument.starts_with("-") && argument != "-") {
             error = "unknown option " + std::string(argument) + " (try --help)";
             return false;
@@ -241,6 +249,10 @@ bool ParseOptions(const std::vector<std::string_view>& arguments, ProgramOptions
     }
     if (options.Video == DisplayBackend::None && !options.ScriptPath.empty()) {
         error = "--script goes with a screen (--video headless or sdl)";
+        return false;
+    }
+    if (options.OutRate != 0 && options.RenderPath.empty() && !options.Help && !options.Version) {
+        error = "--out-rate goes with --render";
         return false;
     }
     if ((options.SoloChannels | options.MutedChannels) != 0 && options.RenderPath.empty() &&

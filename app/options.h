@@ -16,6 +16,10 @@
 constexpr uint32_t DefaultMaxSeconds = 3600;
 constexpr uint32_t MostMaxSeconds = 86400;
 
+// `--out-rate`: the rates a rendered file may be resampled to.
+constexpr uint32_t LowestOutRate = 8000;
+constexpr uint32_t HighestOutRate = 192000;
+
 // The request that makes every device play at the highest rate it reaches: each one lowers a
 // request to its own top.
 constexpr uint16_t HighestRateRequest = UINT16_MAX;
@@ -34,6 +38,8 @@ struct ProgramOptions {
     // `--render`: the WAV file to write instead of opening a window; empty when not rendering.
     std::string RenderPath;
     uint32_t MaxSeconds = DefaultMaxSeconds;
+    // `--out-rate`: the rate the rendered file is resampled to; 0 keeps the device's own.
+    uint32_t OutRate = 0;
     // `--solo N` and `--mute N` (N 1..4, the N-th column of the patterns): which channels the
     // render plays. Bit v stands for channel v + 1.
     uint8_t SoloChannels = 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/play_list.h"
+#include "app/rate_conversion.h"
 #include "app/timing_scan.h"
 #include "engine/block_end.h"
 #include "engine/mixer.h"
@@ -42,24 +43,36 @@ std::string FormatClock(uint32_t seconds) {
     return text;
 }
 
+// Where the rendered frames go: straight into the file, or through the rate conversion.
+struct RenderFile {
+    WavFile Wav;
+    bool Converting = false;
+    RateConversion Conversion;
+};
+
+template <typename Sample> bool AppendSamples(RenderFile& file, std::span<const Sample> samples) {
+    return file.Converting ? ConvertIntoWav(file.Conversion, file.Wav, samples)
+                           : AppendWavSamples(file.Wav, samples);
+}
+
 // Appends `frames` frames of the output area from byte offset `half`, as the WAV file wants
 // them: left first.
-bool AppendOutputFrames(WavFile& wav, uint16_t half, uint32_t frames) {
+bool AppendOutputFrames(RenderFile& file, const OutputForm& form, uint16_t half, uint32_t frames) {
     const uint8_t* start = SoundBlock.OutputArea + half;
-    const uint32_t samples = frames * wav.Format.Channels;
-    if (wav.Format.BitsPerSample == 16) {
+    const uint32_t samples = frames * (form.Stereo ? 2 : 1);
+    if (form.Wide) {
         // The halves of the 16-bit forms start at even offsets of the word storage.
-        return AppendWavSamples(wav, std::span(reinterpret_cast<const int16_t*>(start), samples));
+        return AppendSamples(file, std::span(reinterpret_cast<const int16_t*>(start), samples));
     }
-    if (wav.Format.Channels == 1 || EightBitStereoLeftFirst()) {
-        return AppendWavSamples(wav, std::span(start, samples));
+    if (!form.Stereo || EightBitStereoLeftFirst()) {
+        return AppendSamples(file, std::span(start, samples));
     }
     std::array<uint8_t, 2 * MaxBlockLength> swapped;
     for (uint32_t i = 0; i < frames; ++i) {
         swapped[2 * i] = start[2 * i + 1];
         swapped[2 * i + 1] = start[2 * i];
     }
-    return AppendWavSamples(wav, std::span(swapped.data(), samples));
+    return AppendSamples(file, std::span<const uint8_t>(swapped.data(), samples));
 }
 
 // The progress line: the song time rendered so far, redrawn in place.
@@ -100,14 +113,15 @@ struct RenderOutcome {
 
 // Drives the started engine as the device's interrupt would, one block end per played block,
 // until the song ends or `maxFrames` frames are written.
-RenderOutcome RunBlockEnds(WavFile& wav, uint64_t maxFrames, Progress& progress,
+RenderOutcome RunBlockEnds(RenderFile& file, uint64_t maxFrames, Progress& progress,
                            std::ostream& errors) {
     RenderOutcome outcome;
+    const OutputForm& form = DeviceForm(Player.Device);
     auto append = [&](uint16_t half, uint32_t frames) {
         const uint32_t taken = uint32_t(std::min<uint64_t>(frames, maxFrames - outcome.Frames));
         outcome.Frames += taken;
         outcome.Cut = outcome.Cut || taken < frames;
-        return AppendOutputFrames(wav, half, taken);
+        return AppendOutputFrames(file, form, half, taken);
     };
 
     // A device starts by playing half 1 of the freshly silenced output area; its first
@@ -129,7 +143,7 @@ RenderOutcome RunBlockEnds(WavFile& wav, uint64_t maxFrames, Progress& progress,
         }
         ShowProgress(progress, blockEnds, errors);
     }
-    outcome.Written = true;
+    outcome.Written = !file.Converting || FinishRateConversion(file.Conversion, file.Wav);
     return outcome;
 }
 
@@ -158,11 +172,19 @@ int RenderModule(const std::string& path, const std::string& wavPath, const Prog
     }
 
     const OutputForm& form = DeviceForm(options.Device);
-    const WavFormat format = {.SampleRate = Player.MixRate.load(),
+    const uint32_t deviceRate = Player.MixRate.load();
+    RenderFile file;
+    file.Converting = options.OutRate != 0;
+    const WavFormat format = {.SampleRate = file.Converting ? options.OutRate : deviceRate,
                               .Channels = uint16_t(form.Stereo ? 2 : 1),
-                              .BitsPerSample = uint16_t(form.Wide ? 16 : 8)};
+                              .BitsPerSample = uint16_t(form.Wide || file.Converting ? 16 : 8)};
+    if (file.Converting) {
+        StartRateConversion(file.Conversion, deviceRate, options.OutRate, format.Channels);
+    }
+    // Counted in the device's frames; the file's limit is in its own.
+    const uint64_t fileLimit = uint64_t(WavFrameLimit(format)) * deviceRate / format.SampleRate;
     const uint64_t maxFrames =
-        std::min<uint64_t>(uint64_t(options.MaxSeconds) * format.SampleRate, WavFrameLimit(format));
+        std::min<uint64_t>(uint64_t(options.MaxSeconds) * deviceRate, fileLimit);
 
     Progress progress;
     progress.Enabled = showProgress;
@@ -171,7 +193,7 @@ int RenderModule(const std::string& path, const std::string& wavPath, const Prog
         progress.Total = " of " + FormatClock(std::min(songSeconds, options.MaxSeconds));
     }
 
-    WavFile wav;
+    WavFile& wav = file.Wav;
     const bool toStandardOutput = wavPath == StandardOutputPath;
     const bool created =
         toStandardOutput ? OpenWavStream(wav, stdout, format) : OpenWavFile(wav, wavPath, format);
@@ -179,7 +201,7 @@ int RenderModule(const std::string& path, const std::string& wavPath, const Prog
     std::ostream& notes = toStandardOutput ? errors : out;
     RenderOutcome outcome;
     if (created) {
-        outcome = RunBlockEnds(wav, maxFrames, progress, errors);
+        outcome = RunBlockEnds(file, maxFrames, progress, errors);
     }
     ClearProgress(progress, errors);
     StopPlayback();
@@ -197,8 +219,8 @@ int RenderModule(const std::string& path, const std::string& wavPath, const Prog
         return 1;
     }
     if (outcome.Cut) {
-        const uint32_t seconds = uint32_t(outcome.Frames / format.SampleRate);
-        const bool fileFull = outcome.Frames >= WavFrameLimit(format);
+        const uint32_t seconds = uint32_t(outcome.Frames / deviceRate);
+        const bool fileFull = outcome.Frames >= fileLimit;
         notes << "corvantinelle: song cut at " << FormatClock(seconds)
               << (fileFull ? " (the most a WAV file holds)"
                            : " (--max-seconds " + std::to_string(options.MaxSeconds) + ")")

@@ -11,7 +11,8 @@
 // rate the device makes of `options.MixRate`, until the song ends or `options.MaxSeconds` of sound
 // are written (a one-line note on `out` then says where the song was cut). The file starts with the
 // silent block every device plays first and holds each block the engine mixes after it, left
-// channel first in stereo, at the device's actual rate. With `showProgress` a line on `errors`
+// channel first in stereo, at the device's actual rate, or with `options.OutRate` resampled to
+// that rate as 16-bit samples. With `showProgress` a line on `errors`
 // counts the song's time while a render takes longer than a second.
 //
 // Returns the exit status: 0 when the file was written; 1 when the module did not load

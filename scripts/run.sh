@@ -7,7 +7,7 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DCORV_TESTS=OFF
 
 # Options that take a value; every other word that does not start with "-" names modules.
-value_options=" --video --script --render --device --rate --max-seconds --card --audio --line-in "
+value_options=" --video --script --render --device --rate --max-seconds --out-rate --solo --mute --card --audio --line-in "
 has_file=no
 expect_value=no
 for word in "$@"; do

@@ -214,6 +214,35 @@ TEST(Options, SoloAndMuteNameChannelsOfARender) {
     }
 }
 
+TEST(Options, OutRateResamplesARender) {
+    struct OutRateCase {
+        std::vector<std::string_view> Arguments;
+        bool Accepted;
+        uint32_t OutRate = 0;
+    };
+    const OutRateCase cases[] = {
+        {{"--render", "o.wav", "s.mod"}, true, 0},
+        {{"--render", "o.wav", "--out-rate", "44100", "s.mod"}, true, 44100},
+        {{"--render", "o.wav", "--out-rate=8000", "s.mod"}, true, 8000},
+        {{"--render", "-", "--out-rate", "192000", "s.mod"}, true, 192000},
+        {{"--render", "o.wav", "--out-rate", "7999", "s.mod"}, false},
+        {{"--render", "o.wav", "--out-rate", "192001", "s.mod"}, false},
+        {{"--render", "o.wav", "--out-rate", "44.1k", "s.mod"}, false},
+        {{"--render", "o.wav", "--out-rate", "s.mod"}, false},
+        {{"--out-rate", "48000", "s.mod"}, false}, // only a render writes a file to resample
+    };
+    for (const OutRateCase& c : cases) {
+        ProgramOptions options;
+        std::string error;
+        ASSERT_EQ(ParseOptions(c.Arguments, options, error), c.Accepted) << error;
+        if (c.Accepted) {
+            EXPECT_EQ(options.OutRate, c.OutRate);
+        } else {
+            EXPECT_NE(error.find("--out-rate"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(Options, DeviceNames) {
     const std::pair<const char*, PlayDevice> names[] = {
         {"Sound Blaster", DeviceSoundBlaster},

@@ -74,6 +74,7 @@ protected:
         options.Device = device;
         options.MixRate = rate;
         options.MaxSeconds = maxSeconds;
+        options.OutRate = OutRate;
         std::remove(options.RenderPath.c_str());
         std::ostringstream out, errors;
         const int status = RenderSong(options, false, out, errors);
@@ -94,6 +95,7 @@ protected:
         return total;
     }
 
+    uint32_t OutRate = 0; // --out-rate of the renders
     std::string Out, Errors;
     WavContents wav;
     bool Readable = false;
@@ -285,6 +287,57 @@ TEST_F(RenderTest, MaxSecondsCutsTheSongToExactlyThatLong) {
     ASSERT_EQ(Render(module, DeviceSb16Stereo, 22050, 8), 0) << Errors;
     EXPECT_EQ(Out, "") << "a song shorter than the limit is not cut";
     EXPECT_EQ(wav.Frames(), uint32_t(ExpectedBlocks(384, 6)) * (wav.SampleRate / 50));
+}
+
+TEST_F(RenderTest, OutRateResamplesInTimeWithTheDevicesFrames) {
+    const std::string module = WriteTempFile("left.mod", BuildModFile(LeftNoteSong()));
+    struct OutRateCase {
+        PlayDevice Device;
+        uint16_t Requested;
+        uint32_t DeviceRate; // the device's own rate for that request
+        uint32_t OutRate;
+        uint16_t Channels;
+        int Loud; // the note's level on the 16-bit scale
+    };
+    const OutRateCase cases[] = {
+        {DeviceSb16Stereo, 44100, 43478, 48000, 2, LoudLeft16},
+        {DeviceLptStereoDac, 44100, 44191, 44100, 2, (LoudLeft8 - 128) * 256},
+        {DevicePcSpeaker, 18000, 18078, 44100, 1, (LoudMono8 - 128) * 256},
+        {DeviceSb16Stereo, 44100, 43478, 8000, 2, LoudLeft16},
+    };
+    for (const OutRateCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "device " << int(c.Device) << " to " << c.OutRate);
+        OutRate = c.OutRate;
+        ASSERT_EQ(Render(module, c.Device, c.Requested), 0) << Errors;
+        ASSERT_TRUE(Readable);
+        EXPECT_EQ(wav.SampleRate, c.OutRate);
+        EXPECT_EQ(wav.Channels, c.Channels);
+        EXPECT_EQ(wav.BitsPerSample, 16);
+        EXPECT_EQ(wav.DataSize, wav.FileSize - 44);
+        const uint64_t deviceFrames = uint64_t(ExpectedBlocks(384, 6)) * (c.DeviceRate / 50);
+        EXPECT_EQ(wav.Frames(), (deviceFrames * c.OutRate + c.DeviceRate - 1) / c.DeviceRate);
+
+        // The note starts at the eighth block: the file's step is at the same time, silent
+        // before it and at the note's level after, once the filter's ring has died away.
+        const double noteStart =
+            double((BlocksBeforeRowZero + 1) * (c.DeviceRate / 50)) * c.OutRate / c.DeviceRate;
+        uint32_t firstLoud = 0;
+        while (firstLoud < wav.Frames() && wav.Sample(firstLoud, 0) < c.Loud / 2) {
+            ++firstLoud;
+        }
+        EXPECT_NEAR(firstLoud, noteStart, 1.0);
+        const uint32_t settle = c.OutRate / 100; // 10 ms
+        for (uint32_t frame = 0; frame < wav.Frames(); ++frame) {
+            if (c.Channels == 2) {
+                ASSERT_EQ(wav.Sample(frame, 1), 0) << "right channel, frame " << frame;
+            }
+            if (frame + settle < noteStart) {
+                ASSERT_EQ(wav.Sample(frame, 0), 0) << "frame " << frame;
+            } else if (frame > noteStart + settle && frame + settle < wav.Frames()) {
+                ASSERT_NEAR(wav.Sample(frame, 0), c.Loud, 1) << "frame " << frame;
+            }
+        }
+    }
 }
 
 TEST_F(RenderTest, DefectiveModuleWritesNothing) {

@@ -34,17 +34,20 @@ double LevelDb(const std::vector<float>& frames, int side, size_t from) {
     return 20 * std::log10(std::sqrt(sum / static_cast<double>(n)) * std::sqrt(2.0) / 0.5);
 }
 
-std::vector<float> Convert(uint32_t in, uint32_t out, const std::vector<float>& input) {
+std::vector<float> Convert(uint32_t in, uint32_t out, const std::vector<float>& input,
+                           const ResamplerDesign& design = HostResampling) {
     Resampler r;
-    EXPECT_TRUE(ConfigureResampler(r, in, out));
+    EXPECT_TRUE(ConfigureResampler(r, in, out, design));
     std::vector<float> output;
     ResampleStereo(r, input, output);
     return output;
 }
 
 TEST(ResamplerTest, SteadyLevelPassesUnchanged) {
-    const std::pair<uint32_t, uint32_t> rates[] = {
-        {AnalogRate, 48000}, {AnalogRate, 44100}, {AnalogRate, 22050}, {22050, 48000}};
+    // The last two have no short period of phases: their outputs blend rows of a table.
+    const std::pair<uint32_t, uint32_t> rates[] = {{AnalogRate, 48000}, {AnalogRate, 44100},
+                                                   {AnalogRate, 22050}, {22050, 48000},
+                                                   {45454, 44100},      {44191, 48000}};
     for (const auto& [in, out] : rates) {
         std::vector<float> input;
         for (uint32_t i = 0; i < in / 4; ++i) {
@@ -54,8 +57,8 @@ TEST(ResamplerTest, SteadyLevelPassesUnchanged) {
         const std::vector<float> output = Convert(in, out, input);
         // Past the filter's delay (well under 10 ms), every frame is the level.
         for (size_t i = out / 100; i < output.size() / 2; ++i) {
-            ASSERT_NEAR(output[2 * i], 0.5f, 2e-6) << in << " -> " << out << " frame " << i;
-            ASSERT_NEAR(output[2 * i + 1], -0.25f, 2e-6) << in << " -> " << out << " frame " << i;
+            ASSERT_NEAR(output[2 * i], 0.5f, 4e-6) << in << " -> " << out << " frame " << i;
+            ASSERT_NEAR(output[2 * i + 1], -0.25f, 4e-6) << in << " -> " << out << " frame " << i;
         }
     }
 }
@@ -74,9 +77,9 @@ TEST(ResamplerTest, PassBandIsFlat) {
 TEST(ResamplerTest, EverythingAboveTheHostNyquistIsRemoved) {
     // Tones from just above half the host rate up to near the input's own limit; none may come
     // back folded into the host's band.
-    const std::pair<uint32_t, double> cases[] = {{48000, 24200}, {48000, 30000}, {48000, 47000},
-                                                 {48000, 72000}, {48000, 95000}, {44100, 22200},
-                                                 {44100, 26000}, {44100, 60000}};
+    const std::pair<uint32_t, double> cases[] = {
+        {48000, 24200}, {48000, 30000}, {48000, 47000}, {48000, 72000}, {48000, 95000},
+        {44100, 22200}, {44100, 26000}, {44100, 60000}, {44191, 22200}, {44191, 30000}};
     for (const auto& [out, hz] : cases) {
         const std::vector<float> output =
             Convert(AnalogRate, out, Sine(hz, AnalogRate, AnalogRate / 2));
@@ -113,11 +116,46 @@ TEST(ResamplerTest, OutputKeepsCountWithTheInputAcrossCalls) {
     EXPECT_EQ(ResampleStereo(ms, std::vector<float>(192 * 2, 0.0f), out), 48u);
 }
 
-TEST(ResamplerTest, RefusesRatesItCannotServe) {
+// A centred stream puts output n at input position n x in / out itself: a tone comes out as
+// the same tone sampled at the output rate, in phase, whatever the ratio.
+TEST(ResamplerTest, CentredStreamIsTheToneSampledAtTheOutputRate) {
+    struct ToneCase {
+        uint32_t In, Out;
+        double Hz;
+        ResamplerDesign Design;
+    };
+    constexpr ResamplerDesign Shorter{.AliasFreePassBand = true};
+    const ToneCase cases[] = {
+        {45454, 44100, 1000, Shorter},  {45454, 44100, 19000, Shorter},
+        {44191, 48000, 15000, Shorter}, {18078, 44100, 7000, Shorter},
+        {43478, 8000, 3000, Shorter},   {AnalogRate, 48000, 20000, HostResampling},
+    };
+    for (const ToneCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.In << " -> " << c.Out << ", tone " << c.Hz);
+        Resampler r;
+        ASSERT_TRUE(ConfigureResampler(r, c.In, c.Out, c.Design));
+        CentreResampler(r);
+        std::vector<float> output;
+        ResampleStereo(r, Sine(c.Hz, c.In, c.In / 4), output);
+        const size_t expected = (size_t{c.In / 4 - r.Delay} * c.Out + c.In - 1) / c.In;
+        ASSERT_EQ(output.size() / 2, expected);
+        // Past the start, where the filter still reaches into the silence before the tone.
+        double error = 0;
+        size_t n = 0;
+        for (size_t i = c.Out / 100; i < expected; ++i, ++n) {
+            const double ideal = 0.5 * std::sin(2 * std::numbers::pi * c.Hz * i / c.Out);
+            error += (output[2 * i] - ideal) * (output[2 * i] - ideal);
+            error += (output[2 * i + 1] + ideal) * (output[2 * i + 1] + ideal);
+        }
+        const double errorDb = 10 * std::log10(error / (2.0 * n) / (0.5 * 0.5 / 2));
+        EXPECT_LT(errorDb, -70);
+    }
+}
+
+TEST(ResamplerTest, RefusesNoRateButNothing) {
     Resampler r;
     EXPECT_FALSE(ConfigureResampler(r, 0, 48000));
     EXPECT_FALSE(ConfigureResampler(r, AnalogRate, 0));
-    EXPECT_FALSE(ConfigureResampler(r, AnalogRate, 47999)); // 47999 phases
     std::vector<float> out;
     EXPECT_EQ(ResampleStereo(r, std::vector<float>(8, 0.0f), out), 0u);
 }
