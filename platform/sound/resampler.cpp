@@ -18,8 +18,8 @@ constexpr uint32_t BlockValues = 2 * TapBlock; // stereo: each tap twice
 
 using StereoSums = std::array<float, BlockValues>; // even: left, odd: right
 
-// One row of taps centred `shift` input frames (0..1) before the newest frame of its window,
-// normalised to a sum of 1, written twice each from `row` on.
+// One row of taps whose centre lies `shift` input frames (0..1) past the middle of its window,
+// towards the newest frame; normalised to a sum of 1 and written twice each from `row` on.
 void DesignRow(float* row, uint32_t designTaps, double cutoff, double beta, double shift) {
     const double delay = (designTaps - 1) / 2.0;
     std::vector<double> taps(designTaps);
