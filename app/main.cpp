@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "app/render.h"
 #include "platform/dos/dos_paths.h"
+#include "platform/host/quit_signals.h"
 #include "platform/host/terminal.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
         // A closed pipe shows as a failed write, ending the render with status 1, rather than
         // as a signal that kills the program.
         std::signal(SIGPIPE, SIG_IGN);
+        // Ctrl-C and SIGTERM stop a render part way; it then cleans up after itself.
+        InstallQuitSignals(SignalCalls::Interrupt);
         return RenderSong(options, StandardErrorIsTerminal(), std::cout, std::cerr);
     }
     return RunProgram(options);

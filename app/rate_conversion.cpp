@@ -47,8 +47,7 @@ bool Convert(RateConversion& c, WavFile& wav, std::span<const Sample> samples, S
 
 } // namespace
 
-bool StartRateConversion(RateConversion& c, uint32_t inRate, uint32_t outRate,
-                         uint16_t channels) {
+bool StartRateConversion(RateConversion& c, uint32_t inRate, uint32_t outRate, uint16_t channels) {
     c = RateConversion{};
     c.Channels = channels;
     if (!ConfigureResampler(c.Filter, inRate, outRate, FileResampling)) {
@@ -68,8 +67,7 @@ bool ConvertIntoWav(RateConversion& c, WavFile& wav, std::span<const int16_t> sa
 }
 
 bool FinishRateConversion(RateConversion& c, WavFile& wav) {
-    const uint64_t total =
-        (c.InFrames * c.Filter.OutRate + c.Filter.InRate - 1) / c.Filter.InRate;
+    const uint64_t total = (c.InFrames * c.Filter.OutRate + c.Filter.InRate - 1) / c.Filter.InRate;
     // The sound ends in silence: it carries the last outputs through the filter's delay.
     const std::vector<float> silence(size_t{c.Filter.Delay + 1} * 2, 0.0f);
     ResampleStereo(c.Filter, silence, c.Output);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <unistd.h>
 
 #include "app/play_list.h"
 #include "app/rate_conversion.h"
@@ -21,6 +22,9 @@
 #include "engine/voice.h"
 #include "modules/mod_loader.h"
 #include "platform/dos/dos_paths.h"
+#include "platform/dos/file_writing.h"
+#include "platform/host/display.h"
+#include "platform/host/quit_signals.h"
 #include "platform/host/wav_file.h"
 
 namespace {
@@ -107,6 +111,7 @@ void ClearProgress(Progress& progress, std::ostream& errors) {
 
 struct RenderOutcome {
     bool Written = false;
+    bool Stopped = false; // by SIGINT or SIGTERM
     bool Cut = false;
     uint64_t Frames = 0;
 };
@@ -131,6 +136,10 @@ RenderOutcome RunBlockEnds(RenderFile& file, uint64_t maxFrames, Progress& progr
     }
     uint32_t blockEnds = 0;
     while (!Player.SongEnded.load()) {
+        if (QuitSignalled()) {
+            outcome.Stopped = true;
+            return outcome;
+        }
         if (outcome.Frames >= maxFrames) {
             outcome.Cut = true;
             break;
@@ -139,6 +148,8 @@ RenderOutcome RunBlockEnds(RenderFile& file, uint64_t maxFrames, Progress& progr
         BlockEnd();
         ++blockEnds;
         if (!append(SoundBlock.WriteHalf, SoundBlock.MixFrames)) {
+            // A signal interrupts a write blocked on a full pipe.
+            outcome.Stopped = QuitSignalled();
             return outcome;
         }
         ShowProgress(progress, blockEnds, errors);
@@ -195,8 +206,19 @@ int RenderModule(const std::string& path, const std::string& wavPath, const Prog
 
     WavFile& wav = file.Wav;
     const bool toStandardOutput = wavPath == StandardOutputPath;
-    const bool created =
-        toStandardOutput ? OpenWavStream(wav, stdout, format) : OpenWavFile(wav, wavPath, format);
+    // A file is written beside its path and renamed over it once complete, so a render that
+    // fails or is stopped leaves nothing of its own and whatever the path held before.
+    std::string writtenPath = wavPath;
+    bool created = false;
+    if (toStandardOutput) {
+        created = OpenWavStream(wav, stdout, format);
+    } else if (const int descriptor = CreateFileBeside(wavPath, writtenPath); descriptor >= 0) {
+        close(descriptor);
+        created = OpenWavFile(wav, writtenPath, format);
+        if (!created) {
+            std::remove(writtenPath.c_str());
+        }
+    }
     // Standard output carries the sound: notes go with the errors then.
     std::ostream& notes = toStandardOutput ? errors : out;
     RenderOutcome outcome;
@@ -207,10 +229,15 @@ int RenderModule(const std::string& path, const std::string& wavPath, const Prog
     StopPlayback();
     FreeModule();
 
-    if (!created || !outcome.Written || !FinishWavFile(wav)) {
-        // A file that could not even be opened is left alone: it may be someone else's.
-        if (created || wav.File != nullptr) {
-            DiscardWavFile(wav, wavPath);
+    if (outcome.Stopped) {
+        DiscardWavFile(wav, writtenPath);
+        errors << "corvantinelle: render stopped\n";
+        return StoppedBySignalStatus();
+    }
+    if (!created || !outcome.Written || !FinishWavFile(wav) ||
+        (!toStandardOutput && std::rename(writtenPath.c_str(), wavPath.c_str()) != 0)) {
+        if (created) {
+            DiscardWavFile(wav, writtenPath);
         }
         // A reader that stopped reading standard output ends the render quietly.
         if (!toStandardOutput) {
@@ -259,9 +286,11 @@ int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& o
         const std::string& module = PlayList.PlayListNames[i];
         const std::string wavPath = folder + SplitPath(module).Name + ".wav";
         out << module << " -> " << wavPath << '\n' << std::flush;
-        if (RenderModule(module, wavPath, options, showProgress, out, errors) != 0) {
-            allWritten = false;
+        const int status = RenderModule(module, wavPath, options, showProgress, out, errors);
+        if (QuitSignalled()) {
+            return status; // the modules rendered before stay
         }
+        allWritten = allWritten && status == 0;
     }
     return allWritten ? 0 : 1;
 }

@@ -17,8 +17,11 @@
 //
 // Returns the exit status: 0 when the file was written; 1 when the module did not load
 // completely (the loader's message on `errors`, no file written) or the file could not be
-// written (a message, and no file left behind). Uses the engine's global state: the module,
-// the player and the default hardware table, which it installs.
+// written (a message, and no file left behind); 128 + the signal's number when SIGINT or SIGTERM
+// stopped it ("render stopped" on `errors`). The file is written beside its path and renamed
+// over it once complete, so a render that fails or is stopped leaves what the path held before.
+// Uses the engine's global state: the module, the player and the default hardware table, which it
+// installs.
 //
 // When the render path is a folder (it ends in '/' or names one), every module of the play list
 // the file specifications make is rendered into the folder as <name>.wav, each announced on

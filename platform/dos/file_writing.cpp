@@ -12,8 +12,12 @@
 
 namespace {
 
-// Readable by everyone, as other settings files are.
-constexpr mode_t SavedFileMode = 0644;
+// Read and write for everyone, less what the user's file-creation mask takes away, as for any
+// file a program creates.
+constexpr mode_t NewFileMode = 0666;
+// Names tried beside a path before giving up: others may be left over from a program killed
+// while writing.
+constexpr int MostTemporaryNames = 100;
 
 bool WriteAll(int descriptor, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
@@ -35,19 +39,34 @@ bool ReplaceFileContents(std::string_view path, std::span<const uint8_t> bytes) 
     if (path.empty() || path.find('\0') != std::string_view::npos) {
         return false;
     }
-    std::string temporary = std::string(path) + ".XXXXXX";
-    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int descriptor = CreateFileBeside(path, temporary);
     if (descriptor < 0) {
         return false;
     }
-    const bool written = WriteAll(descriptor, bytes) && fchmod(descriptor, SavedFileMode) == 0 &&
-                         fsync(descriptor) == 0;
+    const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
     const bool closed = close(descriptor) == 0;
     if (written && closed && rename(temporary.c_str(), std::string(path).c_str()) == 0) {
         return true;
     }
     unlink(temporary.c_str());
     return false;
+}
+
+int CreateFileBeside(std::string_view path, std::string& temporary) {
+    if (path.empty() || path.find('\0') != std::string_view::npos) {
+        return -1;
+    }
+    for (int n = 0; n < MostTemporaryNames; ++n) {
+        temporary =
+            std::string(path) + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".part";
+        const int descriptor =
+            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
+        if (descriptor >= 0 || errno != EEXIST) {
+            return descriptor;
+        }
+    }
+    return -1;
 }
 
 bool MakeFolders(std::string_view folder) {

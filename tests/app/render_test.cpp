@@ -386,24 +386,38 @@ TEST(RenderProgram, CommandLineRendersAndCuts) {
 
 TEST(RenderProgram, FailuresExitWithOneAndLeaveNoFile) {
     const std::string wavPath = TestTempPath("none.wav");
+    // A disk that fills part way, as a file size limit makes it (the limit's signal ignored, so
+    // a write fails as it does on a full disk): 100 blocks of 512 bytes.
+    const std::string smallDisk = std::string("sh -c 'trap \"\" XFSZ; ulimit -f 100; exec \"$0\" "
+                                              "\"$@\"' ") +
+                                  CORV_PROGRAM;
     struct Failure {
         std::string Arguments;
         std::string Message;
         std::string Unwritten;
+        std::string Program = CORV_PROGRAM;
     };
     const Failure failures[] = {
         {"--render " + wavPath + " " + TestTempPath("missing.mod"), "File Not Found", wavPath},
         {"--render " + TestTempPath("no-such-dir/x.wav") + " " CORV_DEMO_MODULE,
          "cannot write the WAV file", TestTempPath("no-such-dir/x.wav")},
+        {"--render " + wavPath + " " CORV_DEMO_MODULE, "cannot write the WAV file", wavPath,
+         smallDisk},
     };
     for (const Failure& f : failures) {
-        SCOPED_TRACE(f.Arguments);
+        SCOPED_TRACE(f.Program + " " + f.Arguments);
         std::remove(f.Unwritten.c_str());
-        const ProgramRun run = RunProgramWith(f.Arguments);
+        const ProgramRun run = RunProgramAt(f.Program, f.Arguments);
         EXPECT_EQ(run.ExitStatus, 1);
         EXPECT_NE(run.Errors.find(f.Message), std::string::npos) << run.Errors;
         EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line: " << run.Errors;
         EXPECT_FALSE(std::ifstream(f.Unwritten).good());
+        const std::filesystem::path folder = std::filesystem::path(f.Unwritten).parent_path();
+        if (std::filesystem::exists(folder)) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+            }
+        }
     }
 }
 

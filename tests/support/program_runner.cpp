@@ -1,9 +1,12 @@
 #include "support/program_runner.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,22 @@ std::string ProgramCommand(const std::string& program, const std::string& argume
     return "CORVANTINELLE_LOCK=" + TestTempPath("instance.lock") +
            " XDG_CONFIG_HOME=" + TestTempPath("config") + " env " + environment + " " + program +
            " " + arguments;
+}
+
+pid_t SpawnProgram(const std::string& arguments, int output, int errors) {
+    // `env` takes the assignments and becomes the program, so the process id is the program's.
+    const std::string command = "exec env " + ProgramCommand(CORV_PROGRAM, arguments);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output, 1);
+    posix_spawn_file_actions_adddup2(&actions, errors, 2);
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t pid = -1;
+    const int failed =
+        posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? pid : -1;
 }
 
 ProgramRun RunProgramAt(const std::string& program, const std::string& arguments,

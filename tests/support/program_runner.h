@@ -2,6 +2,7 @@
 // Runs the built program as a person would from a shell, for end-to-end tests.
 
 #include <string>
+#include <sys/types.h>
 
 // The first line of a script that looks at the screen or points: by its end the main screen has
 // been built and faded in, and the pointer shown.
@@ -28,6 +29,11 @@ std::string ProgramCommand(const std::string& program, const std::string& argume
 // ScriptStartWait. A final quit follows the script, so that a session whose script went wrong
 // (an Esc swallowed by a dialog) still ends.
 ProgramRun RunHeadlessScript(const std::string& script, const std::string& arguments);
+
+// Starts the program on `arguments` without waiting for it, its standard output and error
+// going to the descriptors given and its input from /dev/null; the program's process id, -1
+// when it could not be started. The caller waits for it (waitpid).
+pid_t SpawnProgram(const std::string& arguments, int output, int errors);
 
 // Writes a text file of the running test's own and returns its path.
 std::string WriteTempText(const std::string& name, const std::string& text);
