@@ -17,6 +17,7 @@
 #include "modules/song_position.h"
 #include "platform/host/display.h"
 #include "platform/host/terminal.h"
+#include "platform/host/utf8_text.h"
 #include "screens/button_dispatch.h"
 #include "screens/voice_leds.h"
 
@@ -160,13 +161,14 @@ std::string TerminalStatusLine() {
 
 // Carriage return, the line, and the rest of the terminal line cleared. The line is cut to
 // the terminal's width, short of its last column: a line that wrapped would not be rewritten
-// in place.
+// in place. A module's name may hold characters of several bytes; the cut counts characters.
 void DrawStatusLine() {
-    std::string line = TerminalStatusLine();
-    if (const uint16_t columns = TerminalColumns(); columns > 0 && line.size() >= columns) {
-        line.resize(columns - 1u);
+    const std::string line = TerminalStatusLine();
+    std::string_view shown = line;
+    if (const uint16_t columns = TerminalColumns(); columns > 0) {
+        shown = platform::Utf8Prefix(line, columns - 1u);
     }
-    std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
+    std::fprintf(stderr, "\r%.*s\x1b[K", static_cast<int>(shown.size()), shown.data());
     std::fflush(stderr);
 }
 

@@ -97,10 +97,27 @@ std::string Utf8ToShownCp437(std::string_view utf8) {
     return ConvertUtf8(utf8, '?');
 }
 
+namespace {
+
+// Every byte but a continuation byte starts a character.
+bool StartsCharacter(char c) {
+    return (static_cast<uint8_t>(c) & 0xC0) != 0x80;
+}
+
+} // namespace
+
 size_t CountUtf8Characters(std::string_view utf8) {
-    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<uint8_t>(c) & 0xC0) != 0x80; // every byte but a continuation
-    }));
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), StartsCharacter));
+}
+
+std::string_view Utf8Prefix(std::string_view utf8, size_t characters) {
+    size_t started = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (StartsCharacter(utf8[i]) && started++ == characters) {
+            return utf8.substr(0, i);
+        }
+    }
+    return utf8;
 }
 
 } // namespace platform

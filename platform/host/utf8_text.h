@@ -23,4 +23,8 @@ std::string Utf8ToShownCp437(std::string_view utf8);
 // Characters, not bytes, in UTF-8 text.
 size_t CountUtf8Characters(std::string_view utf8);
 
+// The first `characters` characters of UTF-8 text (all of it when it has fewer), never ending
+// inside a character's bytes.
+std::string_view Utf8Prefix(std::string_view utf8, size_t characters);
+
 } // namespace platform
