@@ -1,72 +1,26 @@
 // The audio sinks: parsing `--audio`, and the null and WAV sinks, which play at their rate by
-// the monotonic clock. The SDL device itself is in sdl_audio_sink.cpp.
+// the monotonic clock (audio_clock.cpp). The SDL device itself is in sdl_audio_sink.cpp, what
+// becomes of it while the program plays in sound_device_watch.cpp.
 
 #include "platform/host/audio_sink.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "platform/host/audio_clock.h"
 #include "platform/host/sdl_audio_sink.h"
+#include "platform/host/sound_device_watch.h"
 #include "platform/host/text_parsing.h"
+
+AudioSinkFaults AudioFaultsForTests;
 
 namespace {
 
-constexpr int64_t NsPerSecond = 1'000'000'000;
-// Quirk: a sound device whose callback has not run for this long counts as stopped (unplugged,
-// suspended), and from then on the sink is paced by the clock, so emulated time goes on.
-constexpr int64_t DeviceStallNs = 500'000'000;
-
 std::atomic<bool> NoDeviceReported{false};
-
-int64_t MonotonicNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void StartClock(AudioSink& sink) {
-    sink.Written = 0;
-    sink.ClockStartNs = MonotonicNs();
-}
-
-// Frames not yet played by a sink that plays at its rate from ClockStartNs on. When the writer
-// has fallen behind, the time it lost is lost, as on a device that ran dry.
-uint64_t QueuedByClock(AudioSink& sink) {
-    const int64_t now = MonotonicNs();
-    const auto elapsed = static_cast<uint64_t>(std::max<int64_t>(0, now - sink.ClockStartNs));
-    const uint64_t played = elapsed * sink.Rate / NsPerSecond;
-    if (played >= sink.Written) {
-        sink.ClockStartNs = now - static_cast<int64_t>(sink.Written * NsPerSecond / sink.Rate);
-        return 0;
-    }
-    return sink.Written - played;
-}
-
-// The SDL device's callback count when last seen, and when it last changed.
-struct DeviceWatch {
-    uint64_t Callbacks = 0;
-    int64_t ChangedNs = 0;
-    bool Stalled = false;
-};
-
-// One device at a time is watched; it belongs to the sink that opened it.
-DeviceWatch Watch;
-
-bool DeviceStalled(AudioSink& sink) {
-    const uint64_t callbacks = SdlCallbackCount(*sink.Sdl);
-    const int64_t now = MonotonicNs();
-    if (callbacks != Watch.Callbacks) {
-        Watch = DeviceWatch{callbacks, now, false};
-    } else if (!Watch.Stalled && now - Watch.ChangedNs > DeviceStallNs) {
-        Watch.Stalled = true;
-        StartClock(sink);
-    }
-    return Watch.Stalled;
-}
 
 bool OpenWav(AudioSink& sink, const std::string& path, std::string& error) {
     const WavFormat format{.SampleRate = sink.Rate, .Channels = 2, .BitsPerSample = 16};
@@ -74,8 +28,20 @@ bool OpenWav(AudioSink& sink, const std::string& path, std::string& error) {
         error = "cannot create " + path;
         return false;
     }
+    sink.Wav.SizeLimitForTests = AudioFaultsForTests.WavSizeLimit.load(std::memory_order_relaxed);
     sink.WavPath = path;
     return true;
+}
+
+// Quirk: a recording whose disk is full (or that meets a file size limit) stops there, its file
+// left valid with the whole frames that reached it, and the sink plays on by the clock as null
+// does: the music goes on, and what was recorded is kept.
+void StopRecording(AudioSink& sink) {
+    const int reason = sink.Wav.FailReason;
+    const bool kept = KeepWrittenWavFrames(sink.Wav);
+    std::fprintf(stderr, "corvantinelle: %s: recording stopped: %s%s\n", sink.WavPath.c_str(),
+                 std::strerror(reason), kept ? "" : "; the file could not be completed");
+    sink.Kind = AudioSinkKind::Null;
 }
 
 } // namespace
@@ -117,18 +83,17 @@ bool OpenAudioSink(AudioSink& sink, const AudioOption& option, std::string& erro
     }
     if (option.Kind == AudioSinkKind::Sdl) {
         std::string reason;
-        sink.Sdl = OpenSdlAudio(sink.Rate, reason);
-        if (sink.Sdl == nullptr) {
+        if (!ConnectSoundDevice(sink, reason)) {
             if (!NoDeviceReported.exchange(true)) {
                 std::fprintf(stderr, "corvantinelle: no sound device (%s); playing without sound\n",
                              reason.c_str());
             }
             sink.Kind = AudioSinkKind::Null;
         } else {
-            Watch = DeviceWatch{SdlCallbackCount(*sink.Sdl), MonotonicNs(), false};
+            sink.OnDevice = true;
         }
     }
-    StartClock(sink);
+    StartClock(sink, 0);
     sink.Open = true;
     return true;
 }
@@ -137,8 +102,11 @@ uint64_t QueuedAudioFrames(AudioSink& sink) {
     if (!sink.Open) {
         return 0;
     }
-    if (sink.Kind == AudioSinkKind::Sdl && !DeviceStalled(sink)) {
-        return SdlQueuedFrames(*sink.Sdl);
+    if (sink.Kind == AudioSinkKind::Sdl) {
+        FollowSoundDevice(sink);
+        if (sink.OnDevice) {
+            return SdlQueuedFrames(*sink.Sdl);
+        }
     }
     return QueuedByClock(sink);
 }
@@ -148,13 +116,15 @@ void WriteAudioSink(AudioSink& sink, std::span<const float> frames) {
         return;
     }
     sink.Written += frames.size() / 2;
-    if (sink.Kind == AudioSinkKind::Sdl) {
+    if (sink.Kind == AudioSinkKind::Sdl && sink.OnDevice) {
         WriteSdlAudio(*sink.Sdl, frames);
     } else if (sink.Kind == AudioSinkKind::Wav) {
         std::vector<int16_t> pcm(frames.size() & ~size_t{1});
         std::transform(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(pcm.size()),
                        pcm.begin(), AudioSampleToPcm);
-        AppendWavSamples(sink.Wav, pcm);
+        if (!AppendWavSamples(sink.Wav, pcm)) {
+            StopRecording(sink);
+        }
     }
 }
 
@@ -167,6 +137,9 @@ bool CloseAudioSink(AudioSink& sink, std::string& error) {
     if (sink.Sdl != nullptr) {
         CloseSdlAudio(*sink.Sdl);
         sink.Sdl.reset();
+    }
+    if (sink.Kind == AudioSinkKind::Wav && !FlushWavFile(sink.Wav)) {
+        StopRecording(sink); // the disk filled with the last of it
     }
     if (sink.Kind == AudioSinkKind::Wav && !FinishWavFile(sink.Wav)) {
         error = "could not write all of " + sink.WavPath;

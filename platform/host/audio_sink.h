@@ -5,11 +5,17 @@
 //   wav:FILE   recorded into a 16-bit stereo WAV file, consumed like null
 // Without a usable sound device the SDL sink says so once on standard error and becomes a
 // null sink, so the program plays on (silently) on machines without sound, such as CI.
+// A device that stops taking sound while the program plays (unplugged, its sound server
+// restarted) is left with one line on standard error: the sink plays on silently by the clock,
+// tries the default device again every ReopenSoundDeviceMs and says so when sound is back. A
+// recording whose disk fills stops with one line, its file kept valid, and the sink plays on as
+// null does.
 //
 // The sink paces the machine thread: QueuedAudioFrames is how much written sound has not been
 // played yet, and the thread keeps it near a target. Threads: one thread at a time calls these
 // functions for a sink (the SDL device's callback is the sink's own business).
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -31,6 +37,9 @@ bool ParseAudioOption(std::string_view text, AudioOption& option, std::string& e
 // Frames per second the sinks ask for and, for null and WAV, play at.
 constexpr uint32_t HostAudioRate = 48000;
 
+// How often a lost sound device is looked for again.
+constexpr uint32_t ReopenSoundDeviceMs = 2000;
+
 struct SdlAudioDevice; // sdl_audio_sink.cpp
 
 struct AudioSink {
@@ -43,8 +52,25 @@ struct AudioSink {
     int64_t ClockStartNs = 0;
     WavFile Wav;
     std::string WavPath;
+    // SDL: the device, none after it was lost; whether sound goes to it (not while it has
+    // stopped taking sound); its callback count when last seen and when that last changed; and
+    // when to look for a device again after a loss.
     std::shared_ptr<SdlAudioDevice> Sdl;
+    bool OnDevice = false;
+    uint64_t SeenCallbacks = 0;
+    int64_t CallbacksChangedNs = 0;
+    int64_t ReopenAtNs = 0;
 };
+
+// Faults that tests act out, set from any thread; all off in normal runs, where they cost a
+// relaxed load per sink call.
+struct AudioSinkFaults {
+    // The SDL device counts as gone, as when unplugged, and none can be opened while it is set.
+    std::atomic<bool> SoundDeviceGone{false};
+    // The bytes a WAV file opened from now on may grow to before writing fails with ENOSPC.
+    std::atomic<uint64_t> WavSizeLimit{UINT64_MAX};
+};
+extern AudioSinkFaults AudioFaultsForTests;
 
 // Opens the sink an option names. False only for a WAV file that cannot be created (error says
 // why); a missing sound device gives a null sink instead.

@@ -232,6 +232,17 @@ bool ParseCommand(std::string_view line, int lineNumber, InputScript& out, std::
             return false;
         }
         event.Action = ScriptAction::State;
+    } else if (command == "sound-device") {
+        if (!expectWords(1, words)) {
+            return false;
+        }
+        const std::string how = AsciiLower(words[0]);
+        if (how != "gone" && how != "back") {
+            reason = "sound-device is gone or back, not \"" + std::string(words[0]) + "\"";
+            return false;
+        }
+        event.Action = ScriptAction::SoundDevice;
+        event.X = how == "gone" ? 1 : 0;
     } else if (command == "quit" || command == "nomouse") {
         if (!line.empty()) {
             reason = "unexpected \"" + std::string(line) + "\" after " + command;

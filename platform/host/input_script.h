@@ -13,6 +13,7 @@
 //   screenshot FILE.png   write what the display shows
 //   state                 print one line of the program's state (JSON) on standard output
 //   quit                  ask the program to end, as closing the window does
+//   sound-device gone|back  the sound device goes away (as unplugged) or may be found again
 //   nomouse               only as the first command: the session has no pointing device
 
 #include "platform/dos/keyboard.h"
@@ -33,13 +34,15 @@ enum class ScriptAction : uint8_t {
     Key,
     Screenshot,
     State,
-    Quit
+    Quit,
+    SoundDevice
 };
 
 struct ScriptCommand {
     ScriptAction Action = ScriptAction::Wait;
     int Line = 0;        // line number in the script, for messages
-    int X = 0, Y = 0;    // wait: milliseconds in X; move: position; motion: mickeys
+    int X = 0, Y = 0;    // wait: milliseconds in X; move: position; motion: mickeys;
+                         // sound-device: 1 in X for gone, 0 for back
     uint16_t Button = 0; // press and release: MouseLeftButton or MouseRightButton
     KeyStroke Key;       // key: the stroke to type
     std::string Path;    // screenshot: the file to write

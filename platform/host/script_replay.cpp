@@ -2,6 +2,7 @@
 
 #include "platform/dos/keyboard.h"
 #include "platform/dos/mouse_driver.h"
+#include "platform/host/audio_sink.h"
 #include "platform/host/display.h"
 
 #include <cstdio>
@@ -58,6 +59,9 @@ bool RunCommand(const ScriptCommand& command) {
         return true;
     case ScriptAction::Quit:
         SignalQuit();
+        return true;
+    case ScriptAction::SoundDevice:
+        AudioFaultsForTests.SoundDeviceGone.store(command.X != 0, std::memory_order_relaxed);
         return true;
     }
     return true;

@@ -69,6 +69,10 @@ uint64_t SdlCallbackCount(const SdlAudioDevice& device) {
     return device.Callbacks.load(std::memory_order_relaxed);
 }
 
+bool SdlDeviceLost(const SdlAudioDevice& device) {
+    return SDL_GetAudioDeviceStatus(device.Id) == SDL_AUDIO_STOPPED;
+}
+
 void WriteSdlAudio(SdlAudioDevice& device, std::span<const float> frames) {
     const uint64_t written = device.WrittenFrames.load(std::memory_order_relaxed);
     const uint64_t room =

@@ -17,6 +17,9 @@ std::shared_ptr<SdlAudioDevice> OpenSdlAudio(uint32_t rate, std::string& reason)
 uint64_t SdlQueuedFrames(const SdlAudioDevice& device);
 // How many times the device has asked for sound; it stops changing when the device stalls.
 uint64_t SdlCallbackCount(const SdlAudioDevice& device);
+// Whether SDL has given the device up (unplugged, its sound server gone): it takes no more
+// sound, and only closing it is left.
+bool SdlDeviceLost(const SdlAudioDevice& device);
 // Appends frames; what does not fit in the ring is dropped.
 void WriteSdlAudio(SdlAudioDevice& device, std::span<const float> frames);
 // Stops and closes the device; the callback does not run after this returns.

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <stdio_ext.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,27 +60,58 @@ std::array<uint8_t, HeaderBytes> BuildHeader(const WavFormat& format, uint32_t d
     return h;
 }
 
+// The first failure is the one worth reporting; later ones follow from it.
+void Fail(WavFile& wav, int reason) {
+    if (!wav.Failed) {
+        wav.FailReason = reason != 0 ? reason : EIO;
+    }
+    wav.Failed = true;
+}
+
+// How many of `count` bytes fit below a test's size limit from the current position.
+size_t Room(const WavFile& wav, size_t count) {
+    if (wav.SizeLimitForTests == UINT64_MAX) {
+        return count;
+    }
+    const long at = std::ftell(wav.File);
+    const uint64_t used = at < 0 ? 0 : uint64_t(at);
+    return used >= wav.SizeLimitForTests
+               ? 0
+               : size_t(std::min<uint64_t>(count, wav.SizeLimitForTests - used));
+}
+
 bool Write(WavFile& wav, const uint8_t* bytes, size_t count) {
-    if (!wav.Failed && std::fwrite(bytes, 1, count, wav.File) != count) {
-        wav.Failed = true;
+    if (wav.Failed) {
+        return false;
+    }
+    const size_t room = Room(wav, count);
+    if (std::fwrite(bytes, 1, room, wav.File) != room) {
+        Fail(wav, errno);
+    } else if (room < count) {
+        // As a full disk does: the bytes that fit reach the file, the rest are refused.
+        std::fflush(wav.File);
+        Fail(wav, ENOSPC);
     }
     return !wav.Failed;
 }
 
-// Whether `samples` samples of `bits` bits may be appended: the file is open and well, the
-// samples match its form and make whole frames, and the sizes stay within 32 bits.
-bool Acceptable(const WavFile& wav, size_t samples, uint16_t bits) {
-    if (wav.File == nullptr || wav.Failed || wav.Format.BitsPerSample != bits ||
-        samples % wav.Format.Channels != 0) {
-        return false;
+// Why `samples` samples of `bits` bits may not be appended, as an errno value; 0 when they may:
+// the file is open and well, the samples match its form and make whole frames, and the sizes
+// stay within 32 bits.
+int RefusalReason(const WavFile& wav, size_t samples, uint16_t bits) {
+    if (wav.File == nullptr || wav.Failed) {
+        return wav.Failed ? wav.FailReason : EBADF;
+    }
+    if (wav.Format.BitsPerSample != bits || samples % wav.Format.Channels != 0) {
+        return EINVAL;
     }
     const uint64_t bytes = uint64_t(samples) * (bits / 8);
-    return wav.DataBytes + bytes <= MostDataBytes;
+    return wav.DataBytes + bytes <= MostDataBytes ? 0 : EFBIG;
 }
 
 // A refused append fails the whole file: it would otherwise lack the refused frames unnoticed.
-bool Refuse(WavFile& wav) {
-    wav.Failed = true;
+bool Refuse(WavFile& wav, int reason) {
+    Fail(wav, reason);
     return false;
 }
 
@@ -121,8 +156,8 @@ bool OpenWavStream(WavFile& wav, std::FILE* stream, const WavFormat& format) {
 }
 
 bool AppendWavSamples(WavFile& wav, std::span<const uint8_t> samples) {
-    if (!Acceptable(wav, samples.size(), 8)) {
-        return Refuse(wav);
+    if (const int reason = RefusalReason(wav, samples.size(), 8)) {
+        return Refuse(wav, reason);
     }
     if (!Write(wav, samples.data(), samples.size())) {
         return false;
@@ -132,8 +167,8 @@ bool AppendWavSamples(WavFile& wav, std::span<const uint8_t> samples) {
 }
 
 bool AppendWavSamples(WavFile& wav, std::span<const int16_t> samples) {
-    if (!Acceptable(wav, samples.size(), 16)) {
-        return Refuse(wav);
+    if (const int reason = RefusalReason(wav, samples.size(), 16)) {
+        return Refuse(wav, reason);
     }
     // Converted in pieces: WAV words are little-endian whatever the host's order.
     std::array<uint8_t, 4096> bytes;
@@ -162,7 +197,7 @@ bool FinishWavFile(WavFile& wav) {
     }
     if (wav.Stream) {
         if (std::fflush(wav.File) != 0 || std::ferror(wav.File) != 0) {
-            wav.Failed = true;
+            Fail(wav, errno);
         }
         wav.File = nullptr;
         return !wav.Failed;
@@ -172,13 +207,44 @@ bool FinishWavFile(WavFile& wav) {
         !Write(wav, &header[RiffSizeOffset], 4) ||
         std::fseek(wav.File, DataSizeOffset, SEEK_SET) != 0 ||
         !Write(wav, &header[DataSizeOffset], 4)) {
-        wav.Failed = true;
+        Fail(wav, errno);
     }
     if (std::fclose(wav.File) != 0) {
-        wav.Failed = true;
+        Fail(wav, errno);
     }
     wav.File = nullptr;
     return !wav.Failed;
+}
+
+bool FlushWavFile(WavFile& wav) {
+    if (wav.File != nullptr && !wav.Failed && std::fflush(wav.File) != 0) {
+        Fail(wav, errno);
+    }
+    return wav.File != nullptr && !wav.Failed;
+}
+
+bool KeepWrittenWavFrames(WavFile& wav) {
+    if (wav.File == nullptr || wav.Stream) {
+        return false;
+    }
+    // What the file system refused is still in the stream's buffer; it is not written now.
+    __fpurge(wav.File);
+    const int fd = fileno(wav.File);
+    struct stat status{};
+    bool kept = fstat(fd, &status) == 0 && status.st_size >= off_t{HeaderBytes};
+    if (kept) {
+        const uint64_t frameBytes = WavFrameBytes(wav.Format);
+        const uint64_t onFile =
+            std::min<uint64_t>(uint64_t(status.st_size) - HeaderBytes, MostDataBytes);
+        // Whole frames, and an even size, whose pad byte would need room the disk may not have.
+        wav.DataBytes = uint32_t(onFile / frameBytes * frameBytes & ~uint64_t{1});
+        const std::array<uint8_t, HeaderBytes> header = BuildHeader(wav.Format, wav.DataBytes);
+        kept = ftruncate(fd, off_t{HeaderBytes} + off_t{wav.DataBytes}) == 0 &&
+               pwrite(fd, header.data(), header.size(), 0) == ssize_t{HeaderBytes};
+    }
+    kept = std::fclose(wav.File) == 0 && kept;
+    wav.File = nullptr;
+    return kept;
 }
 
 void DiscardWavFile(WavFile& wav, const std::string& path) {

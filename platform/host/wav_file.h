@@ -20,7 +20,11 @@ struct WavFile {
     WavFormat Format;
     uint32_t DataBytes = 0; // sample bytes appended so far
     bool Failed = false;    // a write failed; later appends do nothing, finishing reports it
+    int FailReason = 0;     // why, as an errno value (ENOSPC, EFBIG for a full WAV, ...)
     bool Stream = false;    // a pipe or standard output: the sizes cannot be written back
+    // For tests: the bytes the file may grow to before writing fails as on a full disk
+    // (ENOSPC), the bytes that still fit reaching the file. No limit in normal use.
+    uint64_t SizeLimitForTests = UINT64_MAX;
 };
 
 // Bytes of one frame in the format: channels x bytes per sample.
@@ -47,6 +51,15 @@ bool AppendWavSamples(WavFile& wav, std::span<const int16_t> samples);
 // Completes the sizes in the header (and the pad byte an odd data size needs) and closes the
 // file; a stream gets the pad byte and is flushed. False when anything written to it failed.
 bool FinishWavFile(WavFile& wav);
+
+// Writes out what the stream still holds back. False, the file failing, when that is refused.
+bool FlushWavFile(WavFile& wav);
+
+// After a failed write (a full disk, a file size limit), leaves a file (not a stream) valid:
+// keeps the whole frames that reached it, cuts off a partly written one and what the program
+// still held back, writes the sizes for what is kept (DataBytes then) and closes it. False when
+// even that cannot be done (the header itself never reached the file).
+bool KeepWrittenWavFrames(WavFile& wav);
 
 // Closes and deletes a file that is not wanted after all (an error part way); a stream is only
 // let go.

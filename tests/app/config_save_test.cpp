@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -127,15 +126,11 @@ TEST(ConfigSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     const std::vector<char> old(118, 'o');
     std::ofstream(beside, std::ios::binary).write(old.data(), std::streamsize(old.size()));
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 50;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved50 = SaveConfigFileTo(beside, "", CountingPalette());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedSignal);
+    bool saved50 = false;
+    {
+        const FileSizeLimit limit(50);
+        saved50 = SaveConfigFileTo(beside, "", CountingPalette());
+    }
 
     EXPECT_FALSE(saved50);
     const std::vector<uint8_t> bytes = FileBytes(beside);

@@ -1,5 +1,6 @@
 // The host audio sinks: the `--audio` option, the clock-paced null sink, the WAV recorder and
-// the SDL sink's fall-back when no sound device can be opened.
+// the SDL sink's fall-back when no sound device can be opened, and what the sinks do when their
+// device goes away or their disk fills while the program plays.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/host/audio_sink.h"
+#include "support/file_size_limit.h"
 #include "support/temp_files.h"
 #include "support/wav_reader.h"
 
@@ -181,14 +183,23 @@ TEST(AudioSinkDeathTest, WithoutASoundDeviceSaysSoOnceAndPlaysSilently) {
                 "^corvantinelle: no sound device \\([^\n]+\\); playing without sound\n$");
 }
 
-TEST(AudioSinkTest, SdlSinkTakesSoundThroughItsRing) {
-    const SdlDriver driver("dummy");
+// A sink on SDL's dummy driver: a device that takes sound where there is no sound hardware.
+class DummyDeviceSinkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(OpenAudioSink(sink, AudioOption{}, error));
+        if (sink.Kind != AudioSinkKind::Sdl) {
+            GTEST_SKIP() << "SDL has no dummy audio driver here";
+        }
+    }
+    void TearDown() override { CloseAudioSink(sink, error); }
+
+    const SdlDriver driver{"dummy"};
     AudioSink sink;
     std::string error;
-    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{}, error));
-    if (sink.Kind != AudioSinkKind::Sdl) {
-        GTEST_SKIP() << "SDL has no dummy audio driver here";
-    }
+};
+
+TEST_F(DummyDeviceSinkTest, TakesSoundThroughItsRing) {
     EXPECT_EQ(QueuedAudioFrames(sink), 0u);
     WriteAudioSink(sink, std::vector<float>(2000 * 2, 0.1f));
     EXPECT_LE(QueuedAudioFrames(sink), 2000u);
@@ -197,6 +208,136 @@ TEST(AudioSinkTest, SdlSinkTakesSoundThroughItsRing) {
     EXPECT_LE(QueuedAudioFrames(sink), 16384u);
     EXPECT_TRUE(CloseAudioSink(sink, error));
     EXPECT_EQ(QueuedAudioFrames(sink), 0u) << "closed";
+}
+
+// Sets a fault for one test and clears it afterwards.
+class WavSizeLimitForTests {
+public:
+    explicit WavSizeLimitForTests(uint64_t bytes) { AudioFaultsForTests.WavSizeLimit = bytes; }
+    ~WavSizeLimitForTests() { AudioFaultsForTests.WavSizeLimit = UINT64_MAX; }
+};
+
+class SoundDeviceGoneForTests {
+public:
+    SoundDeviceGoneForTests() { AudioFaultsForTests.SoundDeviceGone = true; }
+    ~SoundDeviceGoneForTests() { AudioFaultsForTests.SoundDeviceGone = false; }
+};
+
+// Frames of a slow ramp, left and right alike, from frame `first` on.
+std::vector<float> Ramp(uint32_t first, uint32_t frames) {
+    std::vector<float> samples;
+    for (uint32_t i = first; i < first + frames; ++i) {
+        const float x = static_cast<float>(i % 1000) / 1000.0f - 0.5f;
+        samples.insert(samples.end(), {x, x});
+    }
+    return samples;
+}
+
+// The recording holds the first `frames` frames of the Ramp, and its header says so.
+void ExpectRampRecording(const std::string& path, uint32_t frames) {
+    WavContents wav;
+    ASSERT_TRUE(ReadWav(path, wav));
+    EXPECT_EQ(wav.Frames(), frames);
+    EXPECT_EQ(wav.FileSize, 44u + frames * 4);
+    EXPECT_EQ(wav.RiffSize, wav.FileSize - 8);
+    const std::vector<float> ramp = Ramp(0, frames);
+    for (uint32_t i = 0; i < frames; i += 97) {
+        ASSERT_EQ(wav.Sample(i, 0), AudioSampleToPcm(ramp[2 * i])) << i;
+    }
+    ASSERT_EQ(wav.Sample(frames - 1, 1), AudioSampleToPcm(ramp[2 * frames - 1]));
+}
+
+TEST(AudioSinkTest, ARecordingWhoseDiskFillsStopsAndPlaysOnByTheClock) {
+    const std::string path = TestTempPath("full.wav");
+    AudioSink sink;
+    std::string error;
+    const Clock::time_point start = Clock::now();
+    {
+        const WavSizeLimitForTests full(44 + 4 * 4800 + 2); // a tenth of a second, and a bit
+        ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Wav, path}, error));
+    }
+    testing::internal::CaptureStderr();
+    const uint32_t frames = HostAudioRate / 5;
+    for (uint32_t at = 0; at < frames; at += 480) {
+        WriteAudioSink(sink, Ramp(at, 480));
+    }
+    const uint64_t queued = QueuedAudioFrames(sink);
+    const double elapsed = Seconds(Clock::now() - start);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "corvantinelle: " + path + ": recording stopped: No space left on device\n");
+    EXPECT_EQ(sink.Kind, AudioSinkKind::Null);
+    // Played on at the pace of everything written, the frames after the fault included.
+    EXPECT_LE(queued, frames);
+    EXPECT_GE(static_cast<double>(queued) + 1, frames - elapsed * HostAudioRate);
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(CloseAudioSink(sink, error)) << "the fault was reported when it came";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ExpectRampRecording(path, 4800);
+}
+
+// The last frames stay in the stream until the recording is closed, and only then meet a real
+// file size limit.
+TEST(AudioSinkTest, ARecordingCutShortAsItClosesIsKeptValid) {
+    const std::string path = TestTempPath("limited.wav");
+    AudioSink sink;
+    std::string error;
+    ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Wav, path}, error));
+    testing::internal::CaptureStderr(); // before the frames: capturing flushes every stream
+    WriteAudioSink(sink, Ramp(0, 800));
+    {
+        const FileSizeLimit limit(44 + 4 * 700 + 1);
+        EXPECT_TRUE(CloseAudioSink(sink, error)) << error;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "corvantinelle: " + path + ": recording stopped: File too large\n");
+    ExpectRampRecording(path, 700);
+}
+
+TEST_F(DummyDeviceSinkTest, PlaysOnSilentlyWhileItsDeviceIsGone) {
+    testing::internal::CaptureStderr();
+    WriteAudioSink(sink, std::vector<float>(8000 * 2, 0.1f));
+    Clock::time_point seen = Clock::now();
+    const uint64_t onDevice = QueuedAudioFrames(sink);
+    std::optional<SoundDeviceGoneForTests> gone(std::in_place);
+    // The clock carries on with what the device had not played: at most the device's next
+    // buffer (1024 frames) and the time between the two looks less.
+    const uint64_t onClock = QueuedAudioFrames(sink);
+    EXPECT_FALSE(sink.OnDevice);
+    EXPECT_EQ(sink.Sdl, nullptr);
+    EXPECT_LE(onClock, onDevice);
+    EXPECT_GE(static_cast<double>(onClock) + 1024 + 1,
+              onDevice - Seconds(Clock::now() - seen) * HostAudioRate);
+
+    // Gone, it stays gone when looked for again; sound goes by the clock meanwhile.
+    sink.ReopenAtNs = 0;
+    seen = Clock::now();
+    const uint64_t before = QueuedAudioFrames(sink);
+    WriteAudioSink(sink, std::vector<float>(480 * 2, 0.1f));
+    EXPECT_EQ(sink.Sdl, nullptr);
+    EXPECT_GT(sink.ReopenAtNs, 0);
+    const uint64_t after = QueuedAudioFrames(sink);
+    EXPECT_LE(after, before + 480);
+    EXPECT_GE(static_cast<double>(after) + 1,
+              before + 480 - Seconds(Clock::now() - seen) * HostAudioRate);
+
+    // Back: not before the next look, which then finds it and tops it up to the clock's queue.
+    gone.reset();
+    seen = Clock::now();
+    const uint64_t lastOnClock = QueuedAudioFrames(sink);
+    EXPECT_EQ(sink.Sdl, nullptr) << "looked for again only every couple of seconds";
+    sink.ReopenAtNs = 0;
+    const uint64_t reopened = QueuedAudioFrames(sink);
+    ASSERT_NE(sink.Sdl, nullptr);
+    EXPECT_TRUE(sink.OnDevice);
+    EXPECT_LE(reopened, lastOnClock);
+    EXPECT_GE(static_cast<double>(reopened) + 1024 + 1,
+              lastOnClock - Seconds(Clock::now() - seen) * HostAudioRate);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "corvantinelle: the sound device stopped; playing on silently\n"
+              "corvantinelle: sound device back\n");
+    EXPECT_EQ(sink.Rate, HostAudioRate) << "SDL converts to whatever the device uses";
+    EXPECT_TRUE(CloseAudioSink(sink, error));
 }
 
 } // namespace

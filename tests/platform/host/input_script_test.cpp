@@ -43,6 +43,8 @@ TEST(InputScriptTest, ParsesEveryCommand) {
                        "text \"a\\\"\xC3\xB1\\\\\"\n"
                        "screenshot out dir/shot one.png\n"
                        "state\n"
+                       "sound-device gone\n"
+                       "sound-device Back\n"
                        "quit\n";
     platform::InputScript script;
     std::string error;
@@ -73,7 +75,9 @@ TEST(InputScriptTest, ParsesEveryCommand) {
         {ScriptAction::Key, 14, 0, 0, 0, '\\', 0},
         {ScriptAction::Screenshot, 15, 0, 0, 0, 0, 0},
         {ScriptAction::State, 16, 0, 0, 0, 0, 0},
-        {ScriptAction::Quit, 17, 0, 0, 0, 0, 0},
+        {ScriptAction::SoundDevice, 17, 1, 0, 0, 0, 0},
+        {ScriptAction::SoundDevice, 18, 0, 0, 0, 0, 0},
+        {ScriptAction::Quit, 19, 0, 0, 0, 0, 0},
     };
     ASSERT_EQ(script.Commands.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -118,6 +122,9 @@ TEST(InputScriptTest, ReportsTheFirstBadLine) {
         {"screenshot\n", "line 1:"},
         {"quit now\n", "line 1:"},
         {"state all\n", "line 1:"},
+        {"sound-device\n", "line 1:"},
+        {"sound-device lost\n", "line 1:"},
+        {"sound-device gone now\n", "line 1:"},
         {"wait 5\nnomouse\n", "line 2:"},
         {"key a\r\nkey b\r\nbad\r\n", "line 3:"},
     };

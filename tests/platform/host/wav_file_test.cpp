@@ -1,10 +1,12 @@
 #include "platform/host/wav_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
 #include "support/temp_files.h"
 #include "support/wav_reader.h"
 
@@ -138,6 +140,124 @@ TEST(WavFile, UnusableFormatsAndPathsAreRefusedAtOpen) {
     WavFile wav;
     EXPECT_FALSE(OpenWavFile(wav, TestTempPath("no-such-dir/x.wav"),
                              {.SampleRate = 8000, .Channels = 1, .BitsPerSample = 8}));
+}
+
+// Sample i of a recording: every sample differs from its neighbours, so a cut in the wrong
+// place shows.
+int16_t WordAt(uint32_t i) {
+    return int16_t(i * 7 - 3000);
+}
+
+// Appends frames of WordAt (or its low byte in a byte file) in pieces of 64 until the file
+// refuses them or `most` are in; returns how many frames the file took.
+uint32_t AppendUntilRefused(WavFile& wav, uint32_t most) {
+    constexpr uint32_t Piece = 64;
+    const uint16_t channels = wav.Format.Channels;
+    uint32_t frames = 0;
+    while (frames < most) {
+        std::vector<int16_t> words(size_t{Piece} * channels);
+        for (size_t i = 0; i < words.size(); ++i) {
+            words[i] = WordAt(uint32_t(frames * channels + i));
+        }
+        const bool taken =
+            wav.Format.BitsPerSample == 16
+                ? AppendWavSamples(wav, words)
+                : AppendWavSamples(wav, std::vector<uint8_t>(words.begin(), words.end()));
+        if (!taken) {
+            break;
+        }
+        frames += Piece;
+    }
+    return frames;
+}
+
+// The file holds `frames` whole frames of WordAt, and its header says so.
+void ExpectValidRecording(const std::string& path, const WavFormat& format, uint32_t frames) {
+    WavContents read;
+    ASSERT_TRUE(ReadWav(path, read));
+    EXPECT_EQ(read.Frames(), frames);
+    EXPECT_EQ(read.DataSize, frames * WavFrameBytes(format));
+    EXPECT_EQ(read.FileSize, 44u + read.DataSize);
+    EXPECT_EQ(read.RiffSize, read.FileSize - 8);
+    for (const uint32_t frame : {0u, frames / 2, frames - 1}) {
+        for (int channel = 0; channel < format.Channels; ++channel) {
+            const int16_t word = WordAt(frame * format.Channels + uint32_t(channel));
+            const int expected = format.BitsPerSample == 16 ? word : uint8_t(word);
+            ASSERT_EQ(read.Sample(frame, channel), expected) << frame;
+        }
+    }
+}
+
+constexpr WavFormat StereoWords{.SampleRate = 48000, .Channels = 2, .BitsPerSample = 16};
+constexpr WavFormat MonoBytes{.SampleRate = 8000, .Channels = 1, .BitsPerSample = 8};
+
+TEST(WavFile, AFullDiskLeavesTheWholeFramesThatReachedTheFile) {
+    struct Case {
+        const char* What;
+        WavFormat Format;
+        uint64_t Room; // bytes the disk takes of the file
+        uint32_t Kept; // frames left in it
+    };
+    const Case cases[] = {
+        {"ending on a frame", StereoWords, 44 + 4 * 1000, 1000},
+        {"half a frame cut off", StereoWords, 44 + 4 * 1000 + 2, 1000},
+        {"three bytes of a frame cut off", StereoWords, 44 + 4 * 1234 + 3, 1234},
+        {"an odd byte given up, as its pad byte might not fit", MonoBytes, 44 + 777, 776},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string path = TestTempPath("full.wav");
+        WavFile wav;
+        ASSERT_TRUE(OpenWavFile(wav, path, c.Format));
+        wav.SizeLimitForTests = c.Room;
+        EXPECT_LT(AppendUntilRefused(wav, 100000), 100000u);
+        EXPECT_EQ(wav.FailReason, ENOSPC);
+        ASSERT_TRUE(KeepWrittenWavFrames(wav));
+        EXPECT_EQ(wav.File, nullptr);
+        EXPECT_EQ(wav.DataBytes, c.Kept * WavFrameBytes(c.Format));
+        ExpectValidRecording(path, c.Format, c.Kept);
+    }
+}
+
+TEST(WavFile, AFileSizeLimitLeavesTheWholeFramesThatReachedTheFile) {
+    const std::string path = TestTempPath("limited.wav");
+    WavFile wav;
+    ASSERT_TRUE(OpenWavFile(wav, path, StereoWords));
+    {
+        const FileSizeLimit limit(44 + 4 * 3000 + 1);
+        EXPECT_LT(AppendUntilRefused(wav, 100000), 100000u);
+        EXPECT_EQ(wav.FailReason, EFBIG);
+        EXPECT_TRUE(KeepWrittenWavFrames(wav));
+    }
+    ExpectValidRecording(path, StereoWords, 3000);
+}
+
+// Appends the stream holds back are refused only when it writes them out.
+TEST(WavFile, AFlushFindsTheLimitTheBufferedFramesMeet) {
+    const std::string path = TestTempPath("flushed.wav");
+    WavFile wav;
+    ASSERT_TRUE(OpenWavFile(wav, path, StereoWords));
+    {
+        const FileSizeLimit limit(44 + 4 * 500 + 2);
+        EXPECT_EQ(AppendUntilRefused(wav, 576), 576u) << "held back, not refused yet";
+        EXPECT_FALSE(FlushWavFile(wav));
+        EXPECT_EQ(wav.FailReason, EFBIG);
+        EXPECT_TRUE(KeepWrittenWavFrames(wav));
+    }
+    ExpectValidRecording(path, StereoWords, 500);
+    EXPECT_FALSE(FlushWavFile(wav)) << "closed";
+}
+
+TEST(WavFile, AFileWhoseHeaderNeverFitCannotBeKept) {
+    const std::string path = TestTempPath("headless.wav");
+    WavFile wav;
+    ASSERT_TRUE(OpenWavFile(wav, path, StereoWords));
+    {
+        const FileSizeLimit limit(20);
+        EXPECT_FALSE(FlushWavFile(wav));
+        EXPECT_FALSE(KeepWrittenWavFrames(wav));
+    }
+    EXPECT_EQ(wav.File, nullptr);
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#include "platform/host/audio_clock.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr int64_t NsPerSecond = 1'000'000'000;
+
+} // namespace
+
+int64_t MonotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void StartClock(AudioSink& sink, uint64_t queued) {
+    sink.Written = queued;
+    sink.ClockStartNs = MonotonicNs();
+}
+
+// When the writer has fallen behind, the time it lost is lost, as on a device that ran dry.
+uint64_t QueuedByClock(AudioSink& sink) {
+    const int64_t now = MonotonicNs();
+    const auto elapsed = static_cast<uint64_t>(std::max<int64_t>(0, now - sink.ClockStartNs));
+    const uint64_t played = elapsed * sink.Rate / NsPerSecond;
+    if (played >= sink.Written) {
+        sink.ClockStartNs = now - static_cast<int64_t>(sink.Written * NsPerSecond / sink.Rate);
+        return 0;
+    }
+    return sink.Written - played;
+}
