@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -241,7 +242,11 @@ int RenderModule(const std::string& path, const std::string& wavPath, const Prog
         }
         // A reader that stopped reading standard output ends the render quietly.
         if (!toStandardOutput) {
-            errors << "corvantinelle: " << wavPath << ": cannot write the WAV file\n";
+            errors << "corvantinelle: " << wavPath << ": cannot write the WAV file";
+            if (wav.FailReason != 0) {
+                errors << " (" << std::strerror(wav.FailReason) << ")";
+            }
+            errors << '\n';
         }
         return 1;
     }

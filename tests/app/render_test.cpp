@@ -401,8 +401,8 @@ TEST(RenderProgram, FailuresExitWithOneAndLeaveNoFile) {
         {"--render " + wavPath + " " + TestTempPath("missing.mod"), "File Not Found", wavPath},
         {"--render " + TestTempPath("no-such-dir/x.wav") + " " CORV_DEMO_MODULE,
          "cannot write the WAV file", TestTempPath("no-such-dir/x.wav")},
-        {"--render " + wavPath + " " CORV_DEMO_MODULE, "cannot write the WAV file", wavPath,
-         smallDisk},
+        {"--render " + wavPath + " " CORV_DEMO_MODULE, "cannot write the WAV file (File too large)",
+         wavPath, smallDisk},
     };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.Program + " " + f.Arguments);
