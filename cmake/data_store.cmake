@@ -23,6 +23,3 @@ add_custom_command(
     COMMAND append_data_store $<TARGET_FILE:corvantinelle> ${CORV_DATA_STORE}
     COMMENT "Appending the help pages and the picture to the program"
     VERBATIM)
-
-install(TARGETS corvantinelle RUNTIME DESTINATION bin)
-install(FILES ${CORV_DATA_STORE} DESTINATION share/corvantinelle)

@@ -7,6 +7,7 @@ packages=(
     libsdl2-dev libpng-dev zlib1g-dev
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth
+    desktop-file-utils man-db groff-base
 )
 
 missing=()
