@@ -1,6 +1,7 @@
 #!/bin/bash
 # Sets up, builds and runs every test: the normal build, the address and undefined-behaviour
-# sanitizer build, the thread sanitizer build, and a short run of each fuzz target.
+# sanitizer build, the thread sanitizer build, a short run of each fuzz target, and the Debian
+# package tried on this machine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -32,3 +33,6 @@ for target in build-fuzz/fuzz/*_fuzz; do
         { tail -n 40 "build-fuzz/$(basename "$target").log"; exit 1; }
     echo "$(basename "$target"): no failures"
 done
+
+echo "== Debian package (built, checked by lintian, installed, run and purged)"
+bash scripts/check_package.sh
