@@ -128,6 +128,10 @@ void WriteAudioSink(AudioSink& sink, std::span<const float> frames) {
     }
 }
 
+void LeaveAudioSinkThread() {
+    ReleaseSdlThreadState();
+}
+
 bool CloseAudioSink(AudioSink& sink, std::string& error) {
     if (!sink.Open) {
         return true;

@@ -76,6 +76,10 @@ extern AudioSinkFaults AudioFaultsForTests;
 // why); a missing sound device gives a null sink instead.
 bool OpenAudioSink(AudioSink& sink, const AudioOption& option, std::string& error);
 
+// The thread that wrote to the sink ends: what the sound library kept for that thread (it may
+// have opened the device again there) is let go. Call on that thread, last.
+void LeaveAudioSinkThread();
+
 // Written frames the sink has not played yet.
 uint64_t QueuedAudioFrames(AudioSink& sink);
 

@@ -69,6 +69,10 @@ uint64_t SdlCallbackCount(const SdlAudioDevice& device) {
     return device.Callbacks.load(std::memory_order_relaxed);
 }
 
+void ReleaseSdlThreadState() {
+    SDL_TLSCleanup();
+}
+
 bool SdlDeviceLost(const SdlAudioDevice& device) {
     return SDL_GetAudioDeviceStatus(device.Id) == SDL_AUDIO_STOPPED;
 }

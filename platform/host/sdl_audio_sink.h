@@ -22,5 +22,8 @@ uint64_t SdlCallbackCount(const SdlAudioDevice& device);
 bool SdlDeviceLost(const SdlAudioDevice& device);
 // Appends frames; what does not fit in the ring is dropped.
 void WriteSdlAudio(SdlAudioDevice& device, std::span<const float> frames);
+// Frees what SDL keeps for the calling thread (its error text, for one), which SDL does not do
+// by itself for a thread it did not start.
+void ReleaseSdlThreadState();
 // Stops and closes the device; the callback does not run after this returns.
 void CloseSdlAudio(SdlAudioDevice& device);

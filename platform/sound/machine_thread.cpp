@@ -54,6 +54,7 @@ void RunMachine() {
         AdvanceMachine(MachineStepMicroseconds);
         PlayMachineSound(Sound, stepEnd, Sink);
     }
+    LeaveAudioSinkThread();
 }
 
 // Any end of the program (std::exit from a fatal path deep in the program included) stops the
