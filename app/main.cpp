@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
         // as a signal that kills the program.
         std::signal(SIGPIPE, SIG_IGN);
         // Ctrl-C and SIGTERM stop a render part way; it then cleans up after itself.
-        InstallQuitSignals(SignalCalls::Interrupt);
+        WatchQuitSignals(std::string(RenderStoppedMessage), RenderStopGraceMs);
         return RenderSong(options, StandardErrorIsTerminal(), std::cout, std::cerr);
     }
     return RunProgram(options);

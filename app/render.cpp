@@ -149,7 +149,7 @@ RenderOutcome RunBlockEnds(RenderFile& file, uint64_t maxFrames, Progress& progr
         BlockEnd();
         ++blockEnds;
         if (!append(SoundBlock.WriteHalf, SoundBlock.MixFrames)) {
-            // A signal interrupts a write blocked on a full pipe.
+            // A write that failed as a stop was asked for ends as the stop.
             outcome.Stopped = QuitSignalled();
             return outcome;
         }
@@ -232,7 +232,7 @@ int RenderModule(const std::string& path, const std::string& wavPath, const Prog
 
     if (outcome.Stopped) {
         DiscardWavFile(wav, writtenPath);
-        errors << "corvantinelle: render stopped\n";
+        errors << RenderStoppedMessage;
         return StoppedBySignalStatus();
     }
     if (!created || !outcome.Written || !FinishWavFile(wav) ||

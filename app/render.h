@@ -30,6 +30,11 @@
 int RenderSong(const ProgramOptions& options, bool showProgress, std::ostream& out,
                std::ostream& errors);
 
+// What a render stopped by a signal says; and how long a stop may take before the program ends
+// from outside the render, which may be blocked writing to a pipe nobody reads any more.
+constexpr std::string_view RenderStoppedMessage = "corvantinelle: render stopped\n";
+constexpr int RenderStopGraceMs = 3000;
+
 // The render path that writes the WAV stream to standard output.
 constexpr std::string_view StandardOutputPath = "-";
 

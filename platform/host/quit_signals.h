@@ -1,16 +1,18 @@
 #pragma once
 // SIGINT and SIGTERM from the terminal or the system end the program in order, as Esc does.
 
-#include <cstdint>
-
-// How system calls under way fare when a signal comes: playback lets them finish (a file read
-// in progress completes, the loops notice the flag); a render lets them fail, so that a write
-// blocked on a full pipe ends as well.
-enum class SignalCalls : uint8_t { Restart, Interrupt };
+#include <string>
 
 // Installs handlers that only raise the quit flag that QuitSignalled() reports and remember the
 // signal; the main loop and every key wait see it on their next pass. Call once at start-up.
-void InstallQuitSignals(SignalCalls calls = SignalCalls::Restart);
+void InstallQuitSignals();
+
+// For a job that checks the quit flag between steps but may block inside one (a render writing
+// to a pipe that nobody reads any more): the two signals go to a thread of their own, which
+// raises the flag and remembers the signal, and, when the program is still running
+// `graceMilliseconds` later, prints `message` on standard error and ends it with
+// StoppedBySignalStatus(). Call at start-up, before any other thread is started.
+void WatchQuitSignals(std::string message, int graceMilliseconds);
 
 // The signal that asked the program to end, 0 when none did.
 int QuitSignalNumber();

@@ -123,9 +123,8 @@ TEST_F(RenderStop, ASignalLeavesTheTargetAsItWasAndExitsAsThatSignal) {
         const fs::path target = folder_ / "out" / "song.wav";
         std::ofstream(target) << "an earlier render";
         ResetErrors();
-        const pid_t pid = SpawnProgram("--render " + target.string() + " --device speaker " +
-                                           module,
-                                       errors_, errors_);
+        const pid_t pid = SpawnProgram(
+            "--render " + target.string() + " --device speaker " + module, errors_, errors_);
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(WaitFor([&] { return HasPartFile(folder_ / "out", "song.wav."); }));
         EXPECT_EQ(StopAndWait(pid, signal), expected);
@@ -140,8 +139,8 @@ TEST_F(RenderStop, ABatchKeepsTheFinishedFilesAndRemovesTheOneUnderWay) {
     WriteBytes(folder_ / "in" / "a.mod", ShortSong());
     WriteBytes(folder_ / "in" / "b.mod", LongSong());
     const int output = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = SpawnProgram("--render " + (folder_ / "out").string() + "/ --device speaker " +
-                                       (folder_ / "in").string(),
+    const pid_t pid = SpawnProgram("--render " + (folder_ / "out").string() +
+                                       "/ --device speaker " + (folder_ / "in").string(),
                                    output, errors_);
     close(output);
     ASSERT_GT(pid, 0);

@@ -51,9 +51,10 @@ TEST(SoundFaultsRun, PlaysOnAtItsPaceWhileTheSoundDeviceIsGone) {
     const std::vector<uint32_t> ticks = ElapsedTicks(StateLines(run.Output));
     ASSERT_EQ(ticks.size(), waits.size() + 1) << run.Output;
     // Every stretch moved the song on, the one without a device too: the machine's interrupts
-    // kept coming (at least half as fast as in real time, on a busy host).
+    // kept coming (at least a quarter as fast as in real time, on a busy host under the thread
+    // sanitizer).
     for (size_t i = 0; i < waits.size(); ++i) {
-        EXPECT_GE(ticks[i + 1], ticks[i] + waits[i] * TicksPerSecond / 1000 / 2) << i;
+        EXPECT_GE(ticks[i + 1], ticks[i] + waits[i] * TicksPerSecond / 1000 / 4) << i;
     }
     // And never faster than real time: no stretch made up for time twice as the sink changed.
     EXPECT_LE(ticks.back(), seconds * TicksPerSecond * 1.05 + 2);

@@ -55,12 +55,7 @@ TEST(Utf8TextTest, CountsCharactersNotBytes) {
 TEST(Utf8TextTest, PrefixesEndBetweenCharacters) {
     const std::string_view text = "h\xC3\xA9\xE2\x96\x91!"; // h, e acute, a shade block, !
     const std::pair<size_t, std::string_view> cases[] = {
-        {0, ""},
-        {1, "h"},
-        {2, "h\xC3\xA9"},
-        {3, "h\xC3\xA9\xE2\x96\x91"},
-        {4, text},
-        {99, text},
+        {0, ""}, {1, "h"}, {2, "h\xC3\xA9"}, {3, "h\xC3\xA9\xE2\x96\x91"}, {4, text}, {99, text},
     };
     for (const auto& [characters, prefix] : cases) {
         EXPECT_EQ(platform::Utf8Prefix(text, characters), prefix) << characters;
