@@ -25,13 +25,15 @@ echo "== Fuzz targets (${CORV_FUZZ_SECONDS:-30} s each)"
 CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=Debug \
     -DCORV_FUZZ=ON -DCORV_SANITIZE=ON -DCORV_TESTS=OFF
 for target in build-fuzz/fuzz/*_fuzz; do
-    corpus="build-fuzz/corpus-$(basename "$target")"
+    name=$(basename "$target" _fuzz)
+    corpus="build-fuzz/corpus-$name"
     mkdir -p "$corpus"
+    # Seeds: the corpus kept in the tree (what longer runs found), and the demo module.
+    cp -n fuzz/corpus/"$name"/* "$corpus/" 2>/dev/null || true
     cp -n build-fuzz/assets/demo.mod "$corpus/" 2>/dev/null || true
     "$target" -max_total_time="${CORV_FUZZ_SECONDS:-30}" -print_final_stats=0 "$corpus" \
-        > "build-fuzz/$(basename "$target").log" 2>&1 ||
-        { tail -n 40 "build-fuzz/$(basename "$target").log"; exit 1; }
-    echo "$(basename "$target"): no failures"
+        > "build-fuzz/$name.log" 2>&1 || { tail -n 40 "build-fuzz/$name.log"; exit 1; }
+    echo "$name: no failures"
 done
 
 echo "== Debian package (built, checked by lintian, installed, run and purged)"
