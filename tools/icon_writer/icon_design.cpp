@@ -174,7 +174,12 @@ std::string IconSvgText() {
            "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"";
     const auto line = TraceLine();
     for (size_t i = 0; i < line.size(); ++i) {
-        svg += (i == 0 ? "" : " ") + SvgNumber(line[i].X) + "," + SvgNumber(line[i].Y);
+        if (i != 0) {
+            svg += ' ';
+        }
+        svg += SvgNumber(line[i].X);
+        svg += ',';
+        svg += SvgNumber(line[i].Y);
     }
     svg += "\"/>\n</svg>\n";
     return svg;
