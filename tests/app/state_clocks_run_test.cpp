@@ -34,9 +34,8 @@ TEST_P(StateClocks, CountersKeepToTheEmulatedClock) {
     const std::string script = WriteTempText(
         "clocks.script", std::string(ScriptStartWait) + "state\nwait 2000\nstate\nkey esc\n");
     const ProgramRun run =
-        RunProgramWith(std::string("--video headless --audio null --device ") +
-                       GetParam().Device + " --rate " + GetParam().Rate + " --script " + script +
-                       " " CORV_DEMO_MODULE);
+        RunProgramWith(std::string("--video headless --audio null --device ") + GetParam().Device +
+                       " --rate " + GetParam().Rate + " --script " + script + " " CORV_DEMO_MODULE);
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
     const std::vector<std::string> states = StateLines(run.Output);
     ASSERT_EQ(states.size(), 2u) << run.Output;
