@@ -34,7 +34,10 @@ FIRST_TIMER_DEVICE = 5  # devices 0..4 are fed by DMA, 5..10 driven by the timer
 MEMORY_GROWTH_LIMIT_KIB = 1024
 # Emulated time follows the sound: it keeps to the wall clock except for the time the sound ran
 # dry (the machine thread got too little processor time to keep its 40 ms queue filled), which
-# is lost. What remains may differ by the queue's filling and the steps of a millisecond.
+# is lost. What remains may differ by the queue's filling and the steps of a millisecond. The
+# dry time is counted when the machine thread next looks at the sink, so a hold-up that spans a
+# state line is counted in the next 10 s: a 10 s that is off passes when the one before or after
+# it makes up for it.
 DRIFT_LIMIT_MS = 50
 # Whole counts against a clock: one tick or block either way for the rounding of two readings,
 # and a half more for a count read a moment apart from the clock.
@@ -228,15 +231,24 @@ def main():
     lag = last["machine_ms"] - first["machine_ms"] - 1000 * wall_s
     dry = last["sound_dry_ms"] - first["sound_dry_ms"]
     drift = sum(i.drift_ms for i in intervals)
-    worst = max(intervals, key=lambda i: abs(i.drift_ms))
+    worst = max((i.drift_ms for i in intervals), key=abs)
+    # Each 10 s on its own, or together with the one before or after it that counts its dry time.
+    drifts = [0] + [i.drift_ms for i in intervals] + [0]
+    worst_pair = max(
+        (
+            min(d, d + before, d + after, key=abs)
+            for before, d, after in zip(drifts, drifts[1:], drifts[2:])
+        ),
+        key=abs,
+    )
     driest = max(intervals, key=lambda i: i.dry_ms)
     verdict(
         "emulated time against wall time, less the time the sound ran dry",
-        abs(drift) <= DRIFT_LIMIT_MS and abs(worst.drift_ms) <= DRIFT_LIMIT_MS,
+        abs(drift) <= DRIFT_LIMIT_MS and abs(worst_pair) <= DRIFT_LIMIT_MS,
         f"{wall_s:.1f} s of wall time; emulated time {lag:+.0f} ms, of which the sound ran dry "
         f"{dry} ms (at most {driest.dry_ms} ms in 10 s, at {driest.after['wall_ms'] / 1000:.0f} "
-        f"s); what remains {drift:+d} ms over the run, at most {worst.drift_ms:+d} ms in 10 s "
-        f"(limit {DRIFT_LIMIT_MS})",
+        f"s); what remains {drift:+d} ms over the run, at most {worst:+d} ms in 10 s, "
+        f"{worst_pair:+d} ms with its neighbour (limit {DRIFT_LIMIT_MS})",
     )
 
     dma = [s for s in stretches if not timer_driven(s.state)]
