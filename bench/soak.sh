@@ -8,7 +8,8 @@
 # is 1 when a check fails:
 #   - resident memory after the first minute grows by at most 1 MiB;
 #   - the emulated clock keeps to the wall clock but for the time the sound ran dry (emulated
-#     time follows the sound; with --audio sdl the dry time of the device is not counted);
+#     time follows the sound; with --audio sdl the dry time of the device is not counted, and
+#     this is shown but not judged);
 #   - the emulated BIOS counts 18.2065 ticks per emulated second (a timer-driven device passes
 #     23863/65536 of a tick on per block end), and the sound interrupt ends one block per block
 #     of played frames (none lost, none doubled), with gaps only where the device is switched or
@@ -115,7 +116,7 @@ main() {
         cat "$work/errors" >&2
         exit 1
     fi
-    python3 "$root/bench/soak_verdict.py" "$work/states" "$work/samples"
+    python3 "$root/bench/soak_verdict.py" "$work/states" "$work/samples" "$audio"
 }
 
 main "$@"

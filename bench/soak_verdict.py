@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The figures and the verdict of a soak run (bench/soak.sh).
 
-soak_verdict.py STATES SAMPLES
+soak_verdict.py STATES SAMPLES [AUDIO]
 
 STATES: the program's standard output, one JSON state line every 10 s, six a minute (5, 15,
 25, 35, 45 and 55 s into the minute; the device switch happens in the first 3.5 s of the
@@ -14,7 +14,9 @@ resident memory and the CPU seconds of that minute of wall time, the load averag
 the minute's stretch from 5 s to 55 s: the blocks mixed against the blocks the played frames
 make (rate / block_length a second), the BIOS ticks against those expected, the time the sound
 ran dry and the emulated time that is neither played nor dry; and the gap at the switch into
-the minute. Then a PASS or FAIL per check; exits 1 when a check fails.
+the minute. Then a PASS or FAIL per check; exits 1 when a check fails. AUDIO is the run's
+--audio (null by default); with sdl the time a device ran dry is not counted, so emulated time
+against the wall is shown but not judged.
 """
 
 import json
@@ -196,7 +198,19 @@ def print_table(stretches, samples, cpu):
 
 def bios_rate(stretches):
     seconds = sum(s.machine_s for s in stretches)
-    return sum(s.bios_ticks for s in stretches) / seconds if seconds else 0.0
+    return sum(s.bios_ticks for s in stretches) / seconds if seconds else None
+
+
+def bios_figures(dma, timer):
+    parts = []
+    if dma is not None:
+        parts.append(f"on DMA devices {dma:.4f}/s (18.2065 expected)")
+    if timer is not None:
+        parts.append(
+            f"on timer-driven devices {timer:.4f}/s from 23863/65536 a block end (the DOS clock "
+            f"{(timer / BIOS_TICKS_PER_SECOND - 1) * 3600:+.1f} s an hour there)"
+        )
+    return ", ".join(parts)
 
 
 def main():
@@ -213,9 +227,10 @@ def main():
     print_table(stretches, samples, cpu)
     verdicts = []
 
-    def verdict(name, passed, figures):
-        verdicts.append(passed)
-        print(f"{'PASS' if passed else 'FAIL'}  {name}: {figures}")
+    def verdict(name, passed, figures, judged=True):
+        if judged:
+            verdicts.append(passed)
+        print(f"{('PASS' if passed else 'FAIL') if judged else 'INFO'}  {name}: {figures}")
 
     after_first = [r for w, r, _, _ in samples if w >= 60]
     growth = max(after_first) - after_first[0] if after_first else 0
@@ -249,6 +264,7 @@ def main():
         f"{dry} ms (at most {driest.dry_ms} ms in 10 s, at {driest.after['wall_ms'] / 1000:.0f} "
         f"s); what remains {drift:+d} ms over the run, at most {worst:+d} ms in 10 s, "
         f"{worst_pair:+d} ms with its neighbour (limit {DRIFT_LIMIT_MS})",
+        judged=(sys.argv[3] if len(sys.argv) > 3 else "null") != "sdl",
     )
 
     dma = [s for s in stretches if not timer_driven(s.state)]
@@ -258,10 +274,8 @@ def main():
     verdict(
         "BIOS ticks against emulated time",
         abs(worst_bios.bios_error) <= COUNT_LIMIT and abs(mean_bios) <= MEAN_COUNT_LIMIT,
-        f"on DMA devices {bios_rate(dma):.4f}/s (18.2065 expected), on timer-driven devices "
-        f"{bios_rate(timer):.4f}/s from 23863/65536 a block end (the DOS clock "
-        f"{(bios_rate(timer) / BIOS_TICKS_PER_SECOND - 1) * 3600:+.1f} s an hour there); against "
-        f"that, the worst 50 s stretch {worst_bios.bios_error:+.2f} ticks, the mean "
+        f"{bios_figures(bios_rate(dma), bios_rate(timer))}; against that, the worst 50 s "
+        f"stretch {worst_bios.bios_error:+.2f} ticks, the mean "
         f"{mean_bios:+.3f} (limits {COUNT_LIMIT}, {MEAN_COUNT_LIMIT})",
     )
 
@@ -287,13 +301,18 @@ def main():
         f"{len(steady)} steady stretches of 10 s: {sum(i.blocks for i in steady)} blocks for "
         f"{sum(i.expected_blocks for i in steady):.1f} expected, the worst "
         f"{worst_steady.block_error:+.2f}, the mean of the 50 s stretches {mean_blocks:+.3f}; "
-        f"{sum(i.overruns for i in overrun_intervals)} overruns, in 10 s where the sound ran dry "
-        f"for "
-        + ", ".join(
-            f"{i.dry_ms} ms ({i.overruns} at {i.after['wall_ms'] / 1000:.0f} s)"
-            for i in overrun_intervals
+        f"{sum(i.overruns for i in overrun_intervals)} overruns"
+        + (
+            ", in 10 s where the sound ran dry for "
+            + ", ".join(
+                f"{i.dry_ms} ms ({i.overruns} at {i.after['wall_ms'] / 1000:.0f} s)"
+                for i in overrun_intervals
+            )
+            + f" ({len(unexplained_overruns)} without)"
+            if overrun_intervals
+            else ""
         )
-        + f" ({len(unexplained_overruns)} without); {len(switches)} device switches with gaps of "
+        + f"; {len(switches)} device switches with gaps of "
         f"{min(switch_gaps, default=0):.0f} to {max(switch_gaps, default=0):.0f} ms (limit "
         f"{SWITCH_GAP_LIMIT_MS}); {len(changes)} module changes with gaps of "
         f"{min(change_gaps, default=0):.0f} to {max(change_gaps, default=0):.0f} ms (limit "

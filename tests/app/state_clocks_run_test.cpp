@@ -51,9 +51,11 @@ TEST_P(StateClocks, CountersKeepToTheEmulatedClock) {
     const int64_t machineMs = Number(after, "machine_ms") - Number(before, "machine_ms");
     ASSERT_GT(machineMs, 500) << "the machine runs on while the script waits";
     // Emulated time follows the sound: what it lags behind the host's clock is the time the
-    // sound ran dry, give or take the sound queued and not yet counted as dry.
+    // sound ran dry, give or take the sound queued and a hold-up of the machine thread that
+    // spans a reading (it is counted once the thread looks at the sink again).
     const int64_t dryMs = Number(after, "sound_dry_ms") - Number(before, "sound_dry_ms");
-    EXPECT_NEAR(double(machineMs + dryMs), double(wallMs), 100.0);
+    EXPECT_GE(dryMs, 0);
+    EXPECT_NEAR(double(machineMs + dryMs), double(wallMs), 250.0);
 
     const int64_t ticks =
         (Number(after, "bios_ticks") - Number(before, "bios_ticks") + BiosTicksPerDay) %
