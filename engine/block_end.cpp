@@ -7,6 +7,19 @@
 #include "engine/sequencer.h"
 #include "engine/sound_block.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<uint64_t> MixedBlockEnds{0};
+std::atomic<uint64_t> OverrunBlockEnds{0};
+
+} // namespace
+
+BlockEndCounts BlockEndsSoFar() {
+    return {MixedBlockEnds.load(), OverrunBlockEnds.load()};
+}
+
 void BlockEnd() {
     const OutputHardware& hw = Hardware();
 
@@ -14,6 +27,7 @@ void BlockEnd() {
     // keep up at this rate. Go one step lower and leave the mixing to the interrupted block
     // end, which finishes with the shape it started with.
     if (Player.BlockReady.load() == 0) {
+        OverrunBlockEnds.fetch_add(1);
         SetMixRate(LowerMixRate());
         hw.EndOfInterrupt();
         return;
@@ -42,6 +56,7 @@ void BlockEnd() {
     hw.BlockMixed();
 
     Player.TickCounter.fetch_add(1);
+    MixedBlockEnds.fetch_add(1);
     if (!Player.DmaDriven) {
         hw.ChainTimer();
     }

@@ -1,11 +1,14 @@
 #include "platform/host/audio_clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace {
 
 constexpr int64_t NsPerSecond = 1'000'000'000;
+
+std::atomic<uint64_t> DryNs{0};
 
 } // namespace
 
@@ -26,8 +29,15 @@ uint64_t QueuedByClock(AudioSink& sink) {
     const auto elapsed = static_cast<uint64_t>(std::max<int64_t>(0, now - sink.ClockStartNs));
     const uint64_t played = elapsed * sink.Rate / NsPerSecond;
     if (played >= sink.Written) {
-        sink.ClockStartNs = now - static_cast<int64_t>(sink.Written * NsPerSecond / sink.Rate);
+        const auto writtenNs = static_cast<int64_t>(sink.Written * NsPerSecond / sink.Rate);
+        DryNs.fetch_add(
+            static_cast<uint64_t>(std::max<int64_t>(0, now - sink.ClockStartNs - writtenNs)));
+        sink.ClockStartNs = now - writtenNs;
         return 0;
     }
     return sink.Written - played;
+}
+
+uint64_t ClockSinkDryNs() {
+    return DryNs.load();
 }

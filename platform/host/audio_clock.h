@@ -1,6 +1,7 @@
 #pragma once
 // The monotonic clock by which the null and WAV sinks play, and an SDL sink while its device
-// takes no sound: written frames count as played at the sink's rate. For the sinks' own files.
+// takes no sound: written frames count as played at the sink's rate. For the sinks' own files,
+// and ClockSinkDryNs for the state line.
 
 #include <cstdint>
 
@@ -14,3 +15,7 @@ void StartClock(AudioSink& sink, uint64_t queued);
 
 // Frames written and not played yet by the clock.
 uint64_t QueuedByClock(AudioSink& sink);
+
+// How long, since the start, a sink playing by the clock has had nothing left to play: time the
+// writer fell behind by and that is lost, as on a device that ran dry. Any thread.
+uint64_t ClockSinkDryNs();

@@ -11,6 +11,12 @@ namespace {
 
 constexpr size_t TapChunk = 4096;
 
+// The longest span of emulated time rendered in one go. A step can be long (the machine catching
+// up with a handler that was held up in real time runs on by all that time at once); played in
+// slices, it needs no larger buffers than an ordinary step, so they do not grow with the longest
+// hold-up the host ever caused.
+constexpr uint64_t RenderSliceNs = 5'000'000;
+
 MachineConfig CurrentConfig() {
     const std::lock_guard<std::recursive_mutex> hold(machine::CpuLock());
     return CurrentMachineConfig();
@@ -55,6 +61,20 @@ void ReadMixerNow(AnalogOutput& analog) {
     }
 }
 
+// Renders up to `ns` and writes it to the sink; the frames written.
+size_t PlaySlice(MachineSound& sound, uint64_t ns, AudioSink& sink) {
+    sound.Internal.clear();
+    RenderAnalogOutput(sound.Analog, ns, sound.Internal);
+    sound.Host.clear();
+    const size_t frames = ResampleStereo(sound.Resample, sound.Internal, sound.Host);
+    CoupleOutput(sound.Coupling, sound.Host.data(), frames);
+    for (float& sample : sound.Host) {
+        sample *= AmplifierGain;
+    }
+    WriteAudioSink(sink, sound.Host);
+    return frames;
+}
+
 } // namespace
 
 bool BeginMachineSound(MachineSound& sound, uint32_t sinkRate) {
@@ -83,14 +103,13 @@ size_t PlayMachineSound(MachineSound& sound, uint64_t ns, AudioSink& sink) {
         // render up to.
         ns = std::min(ns, MachineTime());
     }
-    sound.Internal.clear();
-    RenderAnalogOutput(sound.Analog, ns, sound.Internal);
-    sound.Host.clear();
-    const size_t frames = ResampleStereo(sound.Resample, sound.Internal, sound.Host);
-    CoupleOutput(sound.Coupling, sound.Host.data(), frames);
-    for (float& sample : sound.Host) {
-        sample *= AmplifierGain;
+    size_t frames = 0;
+    for (;;) {
+        const uint64_t sliceEnd =
+            std::min(ns, sound.Analog.Position / AnalogTicksPerNs + RenderSliceNs);
+        frames += PlaySlice(sound, sliceEnd, sink);
+        if (sliceEnd == ns) {
+            return frames;
+        }
     }
-    WriteAudioSink(sink, sound.Host);
-    return frames;
 }

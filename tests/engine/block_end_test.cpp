@@ -157,6 +157,27 @@ TEST_F(BlockEndTest, AfterTheSongHasEndedOnlyTheParityMoves) {
     EXPECT_EQ(RecordedHardwareCalls(), expected);
 }
 
+// The running counts go on across a restart of the song: a mixed block counts once, an overrun
+// once as such, and the block ends after the song's end not at all.
+TEST_F(BlockEndTest, CountsMixedBlocksAndOverrunsSinceTheStart) {
+    StartOn(DeviceLptDac);
+    const BlockEndCounts before = BlockEndsSoFar();
+    BlockEnd();
+    BlockEnd();
+    Player.BlockReady = 0;
+    BlockEnd();
+    Player.BlockReady = 1;
+    StartSong();
+    BlockEnd();
+    Player.SongEnded = 1;
+    BlockEnd();
+
+    const BlockEndCounts after = BlockEndsSoFar();
+    EXPECT_EQ(after.Mixed - before.Mixed, 3u);
+    EXPECT_EQ(after.Overruns - before.Overruns, 1u);
+    EXPECT_EQ(Player.TickCounter, 1u) << "the song's own count starts again";
+}
+
 TEST_F(BlockEndTest, StartSongPlaysSilenceFirstAndReadsRowZeroAtTheSixthBlockEnd) {
     Player.Device = DeviceLptDac;
     StartSong();

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/audio_clock.h"
 #include "platform/host/audio_sink.h"
 #include "support/file_size_limit.h"
 #include "support/temp_files.h"
@@ -73,6 +74,7 @@ TEST(AudioSinkTest, NullSinkPlaysByTheClock) {
     const Clock::time_point before = Clock::now();
     ASSERT_TRUE(OpenAudioSink(sink, AudioOption{AudioSinkKind::Null, {}}, error));
     EXPECT_EQ(sink.Rate, HostAudioRate);
+    const uint64_t dryBefore = ClockSinkDryNs();
     const uint64_t written = HostAudioRate / 2; // half a second
     WriteAudioSink(sink, std::vector<float>(written * 2, 0.25f));
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
@@ -82,11 +84,16 @@ TEST(AudioSinkTest, NullSinkPlaysByTheClock) {
     const uint64_t played = written - queued;
     EXPECT_GE(played + 1, HostAudioRate * 60 / 1000);
     EXPECT_LE(static_cast<double>(played), elapsed * HostAudioRate + 1);
+    EXPECT_EQ(ClockSinkDryNs(), dryBefore) << "sound still queued";
 
-    // Run dry: the sink does not owe the lost time, new frames count from now.
+    // Run dry: the sink does not owe the lost time, new frames count from now; the time from
+    // the end of the half second to now is counted as lost.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     const Clock::time_point refill = Clock::now();
     EXPECT_EQ(QueuedAudioFrames(sink), 0u);
+    const double dry = double(ClockSinkDryNs() - dryBefore) / 1e9;
+    EXPECT_GE(dry, 0.06 + 0.6 - 0.5 - 0.001);
+    EXPECT_LE(dry, Seconds(Clock::now() - before) - 0.5 + 0.001);
     WriteAudioSink(sink, std::vector<float>(HostAudioRate / 10 * 2, 0.0f));
     const uint64_t after = QueuedAudioFrames(sink);
     EXPECT_LE(after, HostAudioRate / 10);

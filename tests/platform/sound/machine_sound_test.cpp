@@ -133,6 +133,23 @@ TEST_F(MachineSoundTest, AResetOfTheMachineGoesOnFromTheNewTime) {
     EXPECT_TRUE(CloseAudioSink(sink, error));
 }
 
+// Half a second in one step, as when the machine catches up with a handler that was held up:
+// all of it is played, through buffers no larger than a step of a few milliseconds needs.
+TEST_F(MachineSoundTest, ALongStepPlaysThroughTheBuffersOfAShortOne) {
+    AudioSink sink;
+    MachineSound sound;
+    ASSERT_NO_FATAL_FAILURE(Join(AudioOption{AudioSinkKind::Null, {}}, sink, sound));
+    std::string error;
+    const uint64_t start = MachineTime();
+    PortOut(0x378, 0xC0);
+    AdvanceMachine(500'000);
+    EXPECT_EQ(PlayMachineSound(sound, MachineTime(), sink), FramesFor(MachineTime() - start));
+    constexpr size_t TwentyMsAnalog = 2 * AnalogRate / 50, TwentyMsHost = 2 * 48'000 / 50;
+    EXPECT_LE(sound.Internal.capacity(), TwentyMsAnalog);
+    EXPECT_LE(sound.Host.capacity(), TwentyMsHost);
+    EXPECT_TRUE(CloseAudioSink(sink, error));
+}
+
 TEST_F(MachineSoundTest, MixerGainsStartWhereTheChipStarts) {
     struct Case {
         uint8_t Major;
