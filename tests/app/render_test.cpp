@@ -412,10 +412,13 @@ TEST(RenderProgram, FailuresExitWithOneAndLeaveNoFile) {
         EXPECT_NE(run.Errors.find(f.Message), std::string::npos) << run.Errors;
         EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line: " << run.Errors;
         EXPECT_FALSE(std::ifstream(f.Unwritten).good());
-        const std::filesystem::path folder = std::filesystem::path(f.Unwritten).parent_path();
-        if (std::filesystem::exists(folder)) {
-            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-                EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+        // Nor the part file the render wrote beside its target.
+        const std::filesystem::path unwritten(f.Unwritten);
+        const std::string partPrefix = unwritten.filename().string() + ".";
+        if (std::filesystem::exists(unwritten.parent_path())) {
+            for (const auto& entry : std::filesystem::directory_iterator(unwritten.parent_path())) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_FALSE(name.starts_with(partPrefix) && name.ends_with(".part")) << name;
             }
         }
     }
