@@ -94,7 +94,10 @@ std::string ProgramStateJson() {
     json += ",\"rate\":" + std::to_string(Player.MixRate.load());
     json += ",\"voices\":[";
     for (size_t v = 0; v < Player.VoiceEnabled.size(); ++v) {
-        json += (v == 0 ? "" : ",") + std::to_string(Player.VoiceEnabled[v].load());
+        if (v != 0) {
+            json += ',';
+        }
+        json += std::to_string(Player.VoiceEnabled[v].load());
     }
     json += "],\"view_top\":" + std::to_string(ViewTop);
     json += ",\"active_dialog\":" + std::to_string(int(Screen.ActiveDialog));
