@@ -182,7 +182,7 @@ void HandleSelectorMouse(std::string& specification) {
     case SelectorArea::Drive:
         // Linux: the one drive is the root directory, opened with the same masks.
         if (!(Selector.LastReadOk && ShowsRoot())) {
-            specification = "/" + Selector.Masks();
+            specification = std::string("/").append(Selector.Masks());
             Selector.Ok = true;
             Selector.DriveChanged = true;
         }
@@ -291,7 +291,7 @@ bool DecideChoice(std::string& specification, uint16_t& startTop, uint16_t& star
             specification = Selector.Directory + specification;
         }
         if (NamesDirectory(specification)) {
-            specification += "/" + Selector.Masks();
+            specification.append("/").append(Selector.Masks());
             return false;
         }
         return !HasWildcard(specification);

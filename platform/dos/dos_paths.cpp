@@ -51,11 +51,9 @@ std::string SearchExecutablePath(std::string_view name) {
         if (end == std::string_view::npos) {
             end = list.size();
         }
-        std::string directory(list.substr(start, end - start));
-        if (directory.empty()) {
-            directory = "."; // an empty PATH entry means the current directory
-        }
-        const std::string candidate = directory + "/" + std::string(name);
+        // An empty PATH entry means the current directory.
+        const std::string_view directory = end > start ? list.substr(start, end - start) : ".";
+        const std::string candidate = std::string(directory).append("/").append(name);
         if (IsExecutableFile(candidate)) {
             return ExpandPath(candidate);
         }

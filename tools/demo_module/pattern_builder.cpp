@@ -58,7 +58,7 @@ void PutNote(PatternBuilder& builder, int track, int row, Instrument instrument,
     }
     const int index = NoteIndex(note);
     if (index < 0) {
-        Fail(builder, track, row, "'" + std::string(note) + "' is not a note");
+        Fail(builder, track, row, std::string("'").append(note).append("' is not a note"));
         return;
     }
     PatternCell& cell = builder.Cells[size_t(row)][size_t(track)];
@@ -76,7 +76,7 @@ void PutEffect(PatternBuilder& builder, int track, int row, std::string_view tex
     }
     Effect effect;
     if (!ParseEffect(text, effect)) {
-        Fail(builder, track, row, "'" + std::string(text) + "' is not an effect");
+        Fail(builder, track, row, std::string("'").append(text).append("' is not an effect"));
         return;
     }
     PatternCell& cell = builder.Cells[size_t(row)][size_t(track)];

@@ -349,12 +349,12 @@ bool BuildSet(const std::vector<ConsoleFont>& fonts, const CharacterSet* tall, C
         }
         for (size_t f = 1; !glyph && f < fonts.size(); ++f) {
             glyph = FromFont(fonts[f], c);
-            set.borrowedAt[c] = glyph ? "from " + FileName(fonts[f].path) : "";
+            set.borrowedAt[c] = glyph ? std::string("from ").append(FileName(fonts[f].path)) : "";
         }
         if (glyph) {
             set.glyphs[c] = *glyph;
         } else {
-            missing += " " + Hex(c);
+            missing.append(" ").append(Hex(c));
         }
     }
     if (!missing.empty()) {
