@@ -85,9 +85,10 @@ TEST(SoundFaultsRun, ARecordingWhoseDiskFillsStopsAndTheSongPlaysOn) {
     const std::vector<uint32_t> ticks = ElapsedTicks(StateLines(run.Output));
     ASSERT_EQ(ticks.size(), 2u) << run.Output;
     // The first line comes after more of the song than the recording can hold, the second after
-    // a second more of it.
+    // more of it again (a second of real time: at least a quarter of that under the thread
+    // sanitizer on a busy host).
     EXPECT_GE(ticks[0], wav.Frames() * TicksPerSecond / 48000 + 1);
-    EXPECT_GE(ticks[1], ticks[0] + TicksPerSecond / 2);
+    EXPECT_GE(ticks[1], ticks[0] + TicksPerSecond / 4);
 }
 
 } // namespace

@@ -33,10 +33,12 @@ expect_installed_files() {
     [ -x "$prefix/bin/corvantinelle" ] || fail "the installed program is not executable"
 }
 
-# Plays the installed demo module; after the start a state line, then F1 and another one.
+# Plays the installed demo module; after the start a state line, then F1 and another one. The
+# waits are generous: the start-up and the Help window take longer under the sanitizers on a
+# busy machine.
 run_installed() {
     local prefix=$1
-    printf 'wait 1500\nstate\nkey f1\nwait 3000\nstate\nkey esc\n' > "$dir/script"
+    printf 'wait 4000\nstate\nkey f1\nwait 4000\nstate\nkey esc\n' > "$dir/script"
     "$prefix/bin/corvantinelle" --video headless --audio null --script "$dir/script" \
         "$prefix/share/corvantinelle/demo.mod" > "$dir/output" 2> "$dir/errors" ||
         fail "$prefix/bin/corvantinelle ended with status $?: $(cat "$dir/errors")"
