@@ -67,10 +67,6 @@ void WatchQuitSignals(std::string message, int graceMilliseconds) {
     }).detach();
 }
 
-int QuitSignalNumber() {
-    return LastQuitSignal.load(std::memory_order_relaxed);
-}
-
 int StoppedBySignalStatus() {
-    return SignalStatusBase + QuitSignalNumber();
+    return SignalStatusBase + LastQuitSignal.load(std::memory_order_relaxed);
 }

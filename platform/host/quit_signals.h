@@ -14,9 +14,6 @@ void InstallQuitSignals();
 // StoppedBySignalStatus(). Call at start-up, before any other thread is started.
 void WatchQuitSignals(std::string message, int graceMilliseconds);
 
-// The signal that asked the program to end, 0 when none did.
-int QuitSignalNumber();
-
 // The exit status of a job a signal stopped before it was done, as a shell reports a command
 // that signal ended: 128 + its number (130 for SIGINT, 143 for SIGTERM).
 int StoppedBySignalStatus();
