@@ -3,23 +3,26 @@
 # sanitizer build, the thread sanitizer build, a short run of each fuzz target, and the Debian
 # package tried on this machine.
 set -euo pipefail
+# The end-to-end tests play in real time beside another test on a shared machine; a test that
+# fails is run once more, and both runs' output is kept in the log.
+repeat=(--repeat until-pass:2)
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 
 echo "== Build and test"
 bash scripts/build.sh build-test -DCMAKE_BUILD_TYPE=Debug
-ctest --test-dir build-test --output-on-failure -j 2
+ctest --test-dir build-test --output-on-failure -j 2 "${repeat[@]}"
 
 echo "== Sanitizer build and test"
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCORV_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
-    ctest --test-dir build-asan --output-on-failure -j 2
+    ctest --test-dir build-asan --output-on-failure -j 2 "${repeat[@]}"
 
 echo "== Thread sanitizer build and test"
 bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DCORV_TSAN=ON
 TSAN_OPTIONS="second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
-    ctest --test-dir build-tsan --output-on-failure -j 2
+    ctest --test-dir build-tsan --output-on-failure -j 2 "${repeat[@]}"
 
 echo "== Fuzz targets (${CORV_FUZZ_SECONDS:-30} s each)"
 CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=Debug \

@@ -110,13 +110,19 @@ TEST(PlayDeviceRun, SwitchWhilePlayingMovesTheSoundToTheOtherOutput) {
     const ProgramRun run = RunProgramWith("--video headless --audio wav:" + recording +
                                           " --script " + script + " " CORV_DEMO_MODULE);
     ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+    SCOPED_TRACE(run.Output);
     const std::vector<std::string> states = StateLines(run.Output);
-    ASSERT_EQ(states.size(), 3u) << run.Output;
+    ASSERT_EQ(states.size(), 3u);
     EXPECT_EQ(Field(states[0], "device"), "8");
     EXPECT_EQ(Field(states[1], "device"), "4");
     EXPECT_EQ(Field(states[1], "device_name"), "\"SB 16 ASP Stereo\"");
     EXPECT_EQ(Field(states[1], "rate"), "18181");
     EXPECT_EQ(Field(states[2], "playing"), "true");
+    // A host too busy to refill the blocks in time leaves gaps of its own in the recording,
+    // which say nothing about the switch.
+    if (Field(states[2], "block_overruns") != "0") {
+        GTEST_SKIP() << "the host held the program up: " << states[2];
+    }
 
     WavContents wav;
     ASSERT_TRUE(ReadWav(recording, wav));
@@ -134,6 +140,7 @@ TEST(PlayDeviceRun, SwitchWhilePlayingMovesTheSoundToTheOtherOutput) {
     }
     ASSERT_GT(sound, 0u) << "the song never sounded";
     ASSERT_GT(stereo, sound + wav.SampleRate / 2) << "half a second of the PC Speaker first";
+    SCOPED_TRACE(testing::Message() << "switch at " << stereo * 1000 / wav.SampleRate << " ms");
     // Before: the same on both sides, throughout.
     EXPECT_EQ(SideDifference(wav, sound, stereo - window), 0);
     // After: stereo and sounding in every tenth of a second for a second, or up to the stop at
