@@ -92,10 +92,11 @@ main() {
     trap 'kill "$pid" 2> /dev/null || true' INT TERM
 
     # One line every 10 s: wall seconds since the start, resident KiB, CPU seconds (user + system),
-    # and the host's load average over the last minute.
+    # the host's load average over the last minute, and the milliseconds the machine thread has
+    # waited for a processor while ready to run (the scheduler's account, /proc/.../schedstat).
     hz="$(getconf CLK_TCK)"
     start_ns="$(date +%s%N)"
-    echo "wall_s rss_kib cpu_s load1" > "$work/samples"
+    echo "wall_s rss_kib cpu_s load1 machine_wait_ms" > "$work/samples"
     while kill -0 "$pid" 2> /dev/null; do
         now_ns="$(date +%s%N)"
         rss="$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)"
@@ -103,9 +104,15 @@ main() {
         cpu="$(sed 's/.*) //' "/proc/$pid/stat" 2> /dev/null |
             awk -v hz="$hz" '{ printf "%.2f", ($12 + $13) / hz }' || true)"
         load="$(cut -d' ' -f1 /proc/loadavg)"
+        wait_ns=0
+        for task in /proc/"$pid"/task/*; do
+            [ "$(cat "$task/comm" 2> /dev/null)" = machine ] &&
+                wait_ns="$(cut -d' ' -f2 "$task/schedstat" 2> /dev/null || echo 0)"
+        done
         [ -n "$rss" ] && [ -n "$cpu" ] &&
             awk -v n="$now_ns" -v s="$start_ns" -v r="$rss" -v c="$cpu" -v l="$load" \
-                'BEGIN { printf "%.2f %d %s %s\n", (n - s) / 1e9, r, c, l }' >> "$work/samples"
+                -v w="$wait_ns" 'BEGIN { printf "%.2f %d %s %s %d\n", (n - s) / 1e9, r, c, l,
+                w / 1e6 }' >> "$work/samples"
         sleep 10 &
         wait $! || true
     done

@@ -7,7 +7,8 @@ STATES: the program's standard output, one JSON state line every 10 s, six a min
 25, 35, 45 and 55 s into the minute; the device switch happens in the first 3.5 s of the
 minute) and one at the end. SAMPLES: "wall_s rss_kib cpu_s load1" lines taken from outside
 every 10 s; load1 is the host's load average over a minute, beside which the time the sound
-ran dry is read (the host gave the program too little of its processors).
+ran dry is read (the host gave the program too little of its processors). SAMPLES' last column,
+machine_wait_ms, is the time the machine thread has waited for a processor while ready to run.
 
 Prints one row per minute: the device and the rate it made right after the switch, the highest
 resident memory and the CPU seconds of that minute of wall time, the load average, then over
@@ -19,6 +20,7 @@ the minute. Then a PASS or FAIL per check; exits 1 when a check fails. AUDIO is 
 against the wall is shown but not judged.
 """
 
+import collections
 import json
 import statistics
 import sys
@@ -58,6 +60,11 @@ MODULE_CHANGE_GAP_LIMIT_MS = 1000
 # driven one takes an interrupt per sample), so each minute is measured against the median of
 # the minutes of the same device.
 CPU_SPIKE_FACTOR = 1.5
+# An overrun is the host's doing when the machine thread lost a block's time or more (50 blocks
+# a second) where it was held up: the sound ran dry, or it waited that long for a processor. The
+# samples are read 10 s apart and not in step with the state lines, so the wait is taken over
+# the interval widened by a sample on either side.
+BLOCK_MS = 20
 CPU_TREND_LIMIT = 0.25  # the fitted line may rise by a quarter over the run
 
 
@@ -66,10 +73,13 @@ def read_states(path):
         return [json.loads(line) for line in lines if line.startswith("{")]
 
 
+Sample = collections.namedtuple("Sample", "wall_s rss_kib cpu_s load1 machine_wait_ms")
+
+
 def read_samples(path):
     with open(path, encoding="utf-8") as lines:
         rows = [line.split() for line in lines][1:]
-    return [(float(w), int(r), float(c), float(load)) for w, r, c, load in rows]
+    return [Sample(float(w), int(r), float(c), float(l), int(m)) for w, r, c, l, m in rows]
 
 
 def block_rate(state):
@@ -139,15 +149,16 @@ def intervals_of(states):
 
 
 def cpu_at(samples, wall_s):
-    for (w0, _, c0, _), (w1, _, c1, _) in zip(samples, samples[1:]):
-        if w0 <= wall_s <= w1:
-            return c0 + (c1 - c0) * (wall_s - w0) / (w1 - w0)
+    for s0, s1 in zip(samples, samples[1:]):
+        if s0.wall_s <= wall_s <= s1.wall_s:
+            share = (wall_s - s0.wall_s) / (s1.wall_s - s0.wall_s)
+            return s0.cpu_s + (s1.cpu_s - s0.cpu_s) * share
     return None
 
 
 def cpu_per_minute(samples):
     minutes = []
-    for k in range(int(samples[-1][0] // 60)):
+    for k in range(int(samples[-1].wall_s // 60)):
         start, end = cpu_at(samples, 60 * k), cpu_at(samples, 60 * (k + 1))
         if start is not None and end is not None:
             minutes.append(end - start)
@@ -155,7 +166,14 @@ def cpu_per_minute(samples):
 
 
 def in_minute(samples, k):
-    return [sample for sample in samples if 60 * k <= sample[0] < 60 * (k + 1)]
+    return [sample for sample in samples if 60 * k <= sample.wall_s < 60 * (k + 1)]
+
+
+def machine_wait_ms(samples, interval):
+    start = interval.before["wall_ms"] / 1000 - 10
+    end = interval.after["wall_ms"] / 1000 + 10
+    inside = [sample.machine_wait_ms for sample in samples if start <= sample.wall_s <= end]
+    return max(inside) - min(inside) if inside else 0
 
 
 def column(value, form):
@@ -183,8 +201,8 @@ def print_table(stretches, samples, cpu):
     )
     for m, stretch in enumerate(stretches):
         inside = in_minute(samples, m)
-        rss = max(r for _, r, _, _ in inside) / 1024 if inside else None
-        load = statistics.fmean(load for _, _, _, load in inside) if inside else None
+        rss = max(sample.rss_kib for sample in inside) / 1024 if inside else None
+        load = statistics.fmean(sample.load1 for sample in inside) if inside else None
         print(
             f"{m:>3} {stretch.state['device_name']:<18} {stretch.state['rate']:>5} "
             f"{column(rss, '7.2f')} {column(cpu[m] if m < len(cpu) else None, '5.2f')} "
@@ -232,13 +250,13 @@ def main():
             verdicts.append(passed)
         print(f"{('PASS' if passed else 'FAIL') if judged else 'INFO'}  {name}: {figures}")
 
-    after_first = [r for w, r, _, _ in samples if w >= 60]
+    after_first = [sample.rss_kib for sample in samples if sample.wall_s >= 60]
     growth = max(after_first) - after_first[0] if after_first else 0
     verdict(
         "resident memory after the first minute",
         bool(after_first) and growth <= MEMORY_GROWTH_LIMIT_KIB,
         f"{after_first[0] if after_first else 0} KiB at 1 min, highest {max(after_first or [0])} "
-        f"KiB, last {samples[-1][1]} KiB: grew {growth} KiB (limit {MEMORY_GROWTH_LIMIT_KIB})",
+        f"KiB, last {samples[-1].rss_kib} KiB: grew {growth} KiB (limit {MEMORY_GROWTH_LIMIT_KIB})",
     )
 
     first, last = states[0], states[-1]
@@ -285,7 +303,11 @@ def main():
     switches = [i for i in intervals if i.switched and not i.module_changed]
     changes = [i for i in intervals if i.module_changed]
     overrun_intervals = [i for i in intervals if i.overruns > 0]
-    unexplained_overruns = [i for i in overrun_intervals if i.dry_ms == 0]
+    unexplained_overruns = [
+        i
+        for i in overrun_intervals
+        if i.dry_ms == 0 and machine_wait_ms(samples, i) < BLOCK_MS
+    ]
     switch_gaps = [i.gap_ms() for i in switches]
     change_gaps = [i.gap_ms() for i in changes]
     silent = [i for i in intervals if not i.playing]
@@ -303,12 +325,13 @@ def main():
         f"{worst_steady.block_error:+.2f}, the mean of the 50 s stretches {mean_blocks:+.3f}; "
         f"{sum(i.overruns for i in overrun_intervals)} overruns"
         + (
-            ", in 10 s where the sound ran dry for "
+            ", in 10 s where the sound ran dry for / the machine thread waited for a processor "
             + ", ".join(
-                f"{i.dry_ms} ms ({i.overruns} at {i.after['wall_ms'] / 1000:.0f} s)"
+                f"{i.dry_ms} / {machine_wait_ms(samples, i)} ms ({i.overruns} at "
+                f"{i.after['wall_ms'] / 1000:.0f} s)"
                 for i in overrun_intervals
             )
-            + f" ({len(unexplained_overruns)} without)"
+            + f" ({len(unexplained_overruns)} with neither reaching {BLOCK_MS} ms)"
             if overrun_intervals
             else ""
         )
