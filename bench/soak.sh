@@ -14,7 +14,8 @@
 #     23863/65536 of a tick on per block end), and the sound interrupt ends one block per block
 #     of played frames (none lost, none doubled), with gaps only where the device is switched or
 #     the next module is loaded, and overruns only where the host held the program up (the
-#     sound ran dry in the same 10 s);
+#     sound ran dry in the same 10 s, or bench/host_hold_ups, run beside the program, saw a
+#     thread held up by 20 ms or more);
 #   - CPU seconds per minute stay steady: no minute 50% above the median, no upward trend.
 #
 #   bench/soak.sh [SECONDS] [--audio sdl]   (default 3600 seconds, sound to the null sink;
@@ -46,7 +47,8 @@ main() {
     mkdir -p "$build"
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCORV_BENCH=ON -DCORV_TESTS=OFF \
         > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-    cmake --build "$build" -j2 --target corvantinelle demo_module make_large_module > /dev/null
+    cmake --build "$build" -j2 --target corvantinelle demo_module make_large_module host_hold_ups \
+        > /dev/null
 
     work="${SOAK_DIR:-$(mktemp -d /tmp/soak.XXXXXX)}"
     mkdir -p "$work/modules"
@@ -89,14 +91,17 @@ main() {
     CORVANTINELLE_LOCK="$work/lock" "$build/corvantinelle" --video headless --audio "$audio" \
         --script "$work/script" "${playlist[@]}" > "$work/states" 2> "$work/errors" &
     pid=$!
-    trap 'kill "$pid" 2> /dev/null || true' INT TERM
+
+    # Beside it, the host's hold-ups of any thread, counted every 10 s.
+    "$build/bench/host_hold_ups" "$((seconds + 120))" 10 > "$work/hold_ups" &
+    probe=$!
+    trap 'kill "$pid" "$probe" 2> /dev/null || true' INT TERM
 
     # One line every 10 s: wall seconds since the start, resident KiB, CPU seconds (user + system),
-    # the host's load average over the last minute, and the milliseconds the machine thread has
-    # waited for a processor while ready to run (the scheduler's account, /proc/.../schedstat).
+    # and the host's load average over the last minute.
     hz="$(getconf CLK_TCK)"
     start_ns="$(date +%s%N)"
-    echo "wall_s rss_kib cpu_s load1 machine_wait_ms" > "$work/samples"
+    echo "wall_s rss_kib cpu_s load1" > "$work/samples"
     while kill -0 "$pid" 2> /dev/null; do
         now_ns="$(date +%s%N)"
         rss="$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2> /dev/null || true)"
@@ -104,26 +109,21 @@ main() {
         cpu="$(sed 's/.*) //' "/proc/$pid/stat" 2> /dev/null |
             awk -v hz="$hz" '{ printf "%.2f", ($12 + $13) / hz }' || true)"
         load="$(cut -d' ' -f1 /proc/loadavg)"
-        wait_ns=0
-        for task in /proc/"$pid"/task/*; do
-            [ "$(cat "$task/comm" 2> /dev/null)" = machine ] &&
-                wait_ns="$(cut -d' ' -f2 "$task/schedstat" 2> /dev/null || echo 0)"
-        done
         [ -n "$rss" ] && [ -n "$cpu" ] &&
             awk -v n="$now_ns" -v s="$start_ns" -v r="$rss" -v c="$cpu" -v l="$load" \
-                -v w="$wait_ns" 'BEGIN { printf "%.2f %d %s %s %d\n", (n - s) / 1e9, r, c, l,
-                w / 1e6 }' >> "$work/samples"
+                'BEGIN { printf "%.2f %d %s %s\n", (n - s) / 1e9, r, c, l }' >> "$work/samples"
         sleep 10 &
         wait $! || true
     done
     status=0
     wait "$pid" || status=$?
+    kill "$probe" 2> /dev/null || true
     if [ "$status" -ne 0 ]; then
         echo "soak.sh: the program ended with status $status" >&2
         cat "$work/errors" >&2
         exit 1
     fi
-    python3 "$root/bench/soak_verdict.py" "$work/states" "$work/samples" "$audio"
+    python3 "$root/bench/soak_verdict.py" "$work/states" "$work/samples" "$work/hold_ups" "$audio"
 }
 
 main "$@"

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The figures and the verdict of a soak run (bench/soak.sh).
 
-soak_verdict.py STATES SAMPLES [AUDIO]
+soak_verdict.py STATES SAMPLES HOLD_UPS [AUDIO]
 
 STATES: the program's standard output, one JSON state line every 10 s, six a minute (5, 15,
 25, 35, 45 and 55 s into the minute; the device switch happens in the first 3.5 s of the
 minute) and one at the end. SAMPLES: "wall_s rss_kib cpu_s load1" lines taken from outside
 every 10 s; load1 is the host's load average over a minute, beside which the time the sound
-ran dry is read (the host gave the program too little of its processors). SAMPLES' last column,
-machine_wait_ms, is the time the machine thread has waited for a processor while ready to run.
+ran dry is read (the host gave the program too little of its processors). HOLD_UPS: "wall_s
+hold_ups worst_ms" lines of bench/host_hold_ups every 10 s, the thread beside the program that
+counts the host's hold-ups of 20 ms or more.
 
 Prints one row per minute: the device and the rate it made right after the switch, the highest
 resident memory and the CPU seconds of that minute of wall time, the load average, then over
@@ -59,12 +60,9 @@ MODULE_CHANGE_GAP_LIMIT_MS = 1000
 # A device plays a minute at a time, and the devices cost different amounts of CPU (a timer-
 # driven one takes an interrupt per sample), so each minute is measured against the median of
 # the minutes of the same device.
+# The program's CPU per minute was seen to change with the host's load (it rose by half when a
+# busy host went quiet), so the check means most on a host whose load stays the same.
 CPU_SPIKE_FACTOR = 1.5
-# An overrun is the host's doing when the machine thread lost a block's time or more (50 blocks
-# a second) where it was held up: the sound ran dry, or it waited that long for a processor. The
-# samples are read 10 s apart and not in step with the state lines, so the wait is taken over
-# the interval widened by a sample on either side.
-BLOCK_MS = 20
 CPU_TREND_LIMIT = 0.25  # the fitted line may rise by a quarter over the run
 
 
@@ -73,13 +71,21 @@ def read_states(path):
         return [json.loads(line) for line in lines if line.startswith("{")]
 
 
-Sample = collections.namedtuple("Sample", "wall_s rss_kib cpu_s load1 machine_wait_ms")
+Sample = collections.namedtuple("Sample", "wall_s rss_kib cpu_s load1")
+HoldUps = collections.namedtuple("HoldUps", "wall_s count worst_ms")
+
+
+def read_rows(path):
+    with open(path, encoding="utf-8") as lines:
+        return [line.split() for line in lines][1:]
 
 
 def read_samples(path):
-    with open(path, encoding="utf-8") as lines:
-        rows = [line.split() for line in lines][1:]
-    return [Sample(float(w), int(r), float(c), float(l), int(m)) for w, r, c, l, m in rows]
+    return [Sample(float(w), int(r), float(c), float(l)) for w, r, c, l in read_rows(path)]
+
+
+def read_hold_ups(path):
+    return [HoldUps(float(w), int(n), float(worst)) for w, n, worst in read_rows(path)]
 
 
 def block_rate(state):
@@ -169,11 +175,17 @@ def in_minute(samples, k):
     return [sample for sample in samples if 60 * k <= sample.wall_s < 60 * (k + 1)]
 
 
-def machine_wait_ms(samples, interval):
-    start = interval.before["wall_ms"] / 1000 - 10
-    end = interval.after["wall_ms"] / 1000 + 10
-    inside = [sample.machine_wait_ms for sample in samples if start <= sample.wall_s <= end]
-    return max(inside) - min(inside) if inside else 0
+# An overrun is a block end that came while the previous one was still mixing: the machine
+# thread was held up for a block's time (20 ms) in the middle of a mix. It is the host's doing
+# where the sound ran dry in the same 10 s, or where the thread beside the program was held up
+# as long; the probe's counts are read 10 s apart and not in step with the state lines, so they
+# are taken from the last reading before the interval to the first after it.
+def host_hold_ups(hold_ups, interval):
+    start, end = interval.before["wall_ms"] / 1000, interval.after["wall_ms"] / 1000
+    before = [reading.count for reading in hold_ups if reading.wall_s <= start]
+    after = [reading.count for reading in hold_ups if reading.wall_s >= end]
+    last = hold_ups[-1].count if hold_ups else 0
+    return (after[0] if after else last) - (before[-1] if before else 0)
 
 
 def column(value, form):
@@ -234,6 +246,7 @@ def bios_figures(dma, timer):
 def main():
     states = read_states(sys.argv[1])
     samples = read_samples(sys.argv[2])
+    hold_ups = read_hold_ups(sys.argv[3])
     if len(states) < STATES_PER_MINUTE + 1 or len(samples) < 7:
         print("soak_verdict: too few state lines or samples for a verdict")
         return 1
@@ -282,7 +295,7 @@ def main():
         f"{dry} ms (at most {driest.dry_ms} ms in 10 s, at {driest.after['wall_ms'] / 1000:.0f} "
         f"s); what remains {drift:+d} ms over the run, at most {worst:+d} ms in 10 s, "
         f"{worst_pair:+d} ms with its neighbour (limit {DRIFT_LIMIT_MS})",
-        judged=(sys.argv[3] if len(sys.argv) > 3 else "null") != "sdl",
+        judged=(sys.argv[4] if len(sys.argv) > 4 else "null") != "sdl",
     )
 
     dma = [s for s in stretches if not timer_driven(s.state)]
@@ -306,7 +319,7 @@ def main():
     unexplained_overruns = [
         i
         for i in overrun_intervals
-        if i.dry_ms == 0 and machine_wait_ms(samples, i) < BLOCK_MS
+        if i.dry_ms == 0 and host_hold_ups(hold_ups, i) == 0
     ]
     switch_gaps = [i.gap_ms() for i in switches]
     change_gaps = [i.gap_ms() for i in changes]
@@ -325,13 +338,15 @@ def main():
         f"{worst_steady.block_error:+.2f}, the mean of the 50 s stretches {mean_blocks:+.3f}; "
         f"{sum(i.overruns for i in overrun_intervals)} overruns"
         + (
-            ", in 10 s where the sound ran dry for / the machine thread waited for a processor "
+            ", in 10 s where the sound ran dry (ms) / the host held a thread up (times): "
             + ", ".join(
-                f"{i.dry_ms} / {machine_wait_ms(samples, i)} ms ({i.overruns} at "
+                f"{i.dry_ms} / {host_hold_ups(hold_ups, i)} ({i.overruns} at "
                 f"{i.after['wall_ms'] / 1000:.0f} s)"
                 for i in overrun_intervals
             )
-            + f" ({len(unexplained_overruns)} with neither reaching {BLOCK_MS} ms)"
+            + f" ({len(unexplained_overruns)} with neither); over the run the host held a "
+            f"thread up by 20 ms or more {hold_ups[-1].count if hold_ups else 0} times (the "
+            f"longest {hold_ups[-1].worst_ms if hold_ups else 0:.0f} ms)"
             if overrun_intervals
             else ""
         )

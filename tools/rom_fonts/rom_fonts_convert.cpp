@@ -362,11 +362,14 @@ bool BuildSet(const std::vector<ConsoleFont>& fonts, const CharacterSet* tall, C
     }
     // Every code has a picture of its own; two codes sharing one means a font put a picture
     // under the wrong code point.
-    std::map<Glyph, int> owner;
+    // Keyed by the glyph's rows as a string: GCC 12's optimiser misreads the bounds of a vector
+    // comparison inside a map and warns in the release build.
+    std::map<std::string, int> owner;
     std::string shared;
     for (int code = 0; code < GlyphCount; ++code) {
         const Glyph blank(static_cast<size_t>(set.height), 0);
-        const auto [at, added] = owner.emplace(set.glyphs[code], code);
+        const Glyph& glyph = set.glyphs[code];
+        const auto [at, added] = owner.emplace(std::string(glyph.begin(), glyph.end()), code);
         if (!added && set.glyphs[code] != blank) {
             shared += " " + Hex(static_cast<unsigned>(at->second)) + "=" +
                       Hex(static_cast<unsigned>(code));
