@@ -11,9 +11,9 @@
 #     time follows the sound; with --audio sdl the dry time of the device is not counted, and
 #     this is shown but not judged);
 #   - the emulated BIOS counts 18.2065 ticks per emulated second (a timer-driven device passes
-#     23863/65536 of a tick on per block end), and the sound interrupt ends one block per block
-#     of played frames (none lost, none doubled), with gaps only where the device is switched or
-#     the next module is loaded, and overruns only where the host held the program up (the
+#     23863/65536 of a tick on per block end that mixes), and the sound interrupt ends one block
+#     per block of played frames (none lost, none doubled), with gaps only where the device is
+#     switched or the next module is loaded, and overruns only where the host held it up (the
 #     sound ran dry in the same 10 s, or bench/host_hold_ups, run beside the program, saw a
 #     thread held up by 20 ms or more);
 #   - CPU seconds per minute stay steady: no minute 50% above the median, no upward trend.

@@ -120,7 +120,8 @@ class Interval:
         self.block_error = self.blocks - self.expected_blocks
         self.bios_ticks = (after["bios_ticks"] - before["bios_ticks"]) % BIOS_TICKS_PER_DAY
         if timer_driven(after) and not switched:
-            self.expected_ticks = self.blocks * BIOS_TICKS_PER_BLOCK
+            # Only a block end that mixes passes the tick on; an overrun returns at once.
+            self.expected_ticks = (self.blocks - self.overruns) * BIOS_TICKS_PER_BLOCK
         else:
             self.expected_ticks = self.machine_ms / 1000 * BIOS_TICKS_PER_SECOND
         self.bios_error = self.bios_ticks - self.expected_ticks
