@@ -63,8 +63,10 @@ TEST(SoundFaultsRun, PlaysOnAtItsPaceWhileTheSoundDeviceIsGone) {
 TEST(SoundFaultsRun, ARecordingWhoseDiskFillsStopsAndTheSongPlaysOn) {
     const std::string recording = TestTempPath("limited.wav");
     std::remove(recording.c_str());
-    const std::string script = WriteTempText("full.script", std::string(ScriptStartWait) +
-                                                                "state\nwait 1000\nstate\nquit\n");
+    // The first state line waits long enough for a song started slowly (the thread sanitizer
+    // on a busy host) to have played past what the file can hold.
+    const std::string script = WriteTempText(
+        "full.script", std::string(ScriptStartWait) + "wait 1500\nstate\nwait 1000\nstate\nquit\n");
     // A file size limit of 100 blocks of 512 bytes (a quarter of a second of the recording),
     // its signal ignored as a shell's user would.
     const std::string limited =
