@@ -18,14 +18,11 @@ constexpr int SignalStatusBase = 128;
 std::atomic<int> LastQuitSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// The signal handler, and the watching thread's reaction: only lock-free atomics are stored,
+// which is safe from a signal handler.
 void RaiseQuit(int signal) {
     LastQuitSignal.store(signal, std::memory_order_relaxed);
     SignalQuit();
-}
-
-// Only lock-free atomics are stored, which is safe from a signal handler.
-void OnQuitSignal(int signal) {
-    RaiseQuit(signal);
 }
 
 sigset_t QuitSignalSet() {
@@ -40,7 +37,7 @@ sigset_t QuitSignalSet() {
 
 void InstallQuitSignals() {
     struct sigaction action{};
-    action.sa_handler = OnQuitSignal;
+    action.sa_handler = RaiseQuit;
     sigemptyset(&action.sa_mask);
     // Restarted system calls: a file read in progress finishes, the loops notice the flag.
     action.sa_flags = SA_RESTART;
